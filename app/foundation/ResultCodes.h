@@ -30,7 +30,7 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_EMPTY_IP_MAC = 0x6000000Bu,
     ERR_UNKNOWN_TYPE = 0x6000000Cu,
     ERR_UNSUPPORTED_DEVICE = 0x6000000Du,
-    | 0x6000000E | `ERR_IPV6_DEVICE` | a found device reports IP version 6 |
+    ERR_IPV6_DEVICE = 0x6000000Eu,
     ERR_VERIFY_INFO = 0x6000000Fu,
     ERR_DUPLICATE_INFO = 0x60000010u,
     ERR_DUPLICATE_SERIAL = 0x60000011u,
@@ -42,7 +42,7 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_SAME_PASSWORD = 0x60000017u,
     ERR_STANDARD_UNSUPPORTED = 0x60000018u,
     ERR_CONFIG_INFO_NOT_FOUND = 0x60000019u,
-    // A language that the program does not offer.
+    // A language that the device does not offer.
     ERR_LANGUAGE_NOT_OFFERED = 0x6000001Au,
 };
 

@@ -1,6 +1,7 @@
 // Faults on purpose so the tests can check the dump it leaves. Argument: segv | abort | throw | thread.
 #include "foundation/CCrashDumper.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -8,11 +9,12 @@
 
 namespace {
 
-volatile int* g_pNull = nullptr;
+// A small non-null address: unmapped, yet not a null store that the sanitizers would report first.
+volatile uintptr_t g_nBadAddress = 16;
 
 void Fault()
 {
-    *g_pNull = 42;
+    *reinterpret_cast<volatile int*>(g_nBadAddress) = 42;
 }
 
 } // namespace
