@@ -70,8 +70,7 @@ enum EMUN_OPERATE_TYPE
     OPERATE_SET_STORAGE = 18,
     OPERATE_GET_NETWORK = 19,
     OPERATE_SET_NETWORK = 20,
-    | 21 |  | (empty text) |
-    | 22 |  | (empty text) |
+    // 21 and 22 are not used; they have no text.
     OPERATE_GET_ONVIF = 23,
     OPERATE_SET_ONVIF = 24,
     OPERATE_GET_RTSP = 25,
@@ -118,13 +117,7 @@ enum EMUN_OPERATE_TYPE
     OPERATE_RESET_LICENSE = 66,
     OPERATE_GB28181_CONFIG = 67,
     OPERATE_EXPORT_LICENSE_REQUEST = 68,
-    | 69 |  | (shows the same text as 63) |
-    | 70 |  | (shows the same text as 63) |
-    | 71 |  | (shows the same text as 63) |
-    | 72 |  | (shows the same text as 63) |
-    | 73 |  | (shows the same text as 63) |
-    | 74 |  | (shows the same text as 63) |
-    | 75 |  | (shows the same text as 63) |
+    // 69 to 75 are further licence steps without names of their own; they show the import text.
     OPERATE_SERVER_INFO = 76,
     OPERATE_EXPORT_PACK_CONFIG = 77,
     OPERATE_IMPORT_PACK_CONFIG = 78,
