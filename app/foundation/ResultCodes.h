@@ -46,8 +46,9 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_LANGUAGE_NOT_OFFERED = 0x6000001Au,
 };
 
-// Device operations (spelled as stored); each has a display text.
-enum EMUN_OPERATE_TYPE
+// Device operations (spelled as stored); each has a display text. The fixed type keeps values from outside
+// (workbook cells, stored results) defined even when they lie beyond the list.
+enum EMUN_OPERATE_TYPE : int
 {
     OPERATE_NONE = 0,
     OPERATE_LOGIN = 1,
