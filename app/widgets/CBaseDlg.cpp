@@ -36,6 +36,8 @@ QToolButton* MakeFrameButton(QWidget* pParent, const char* szIcon, const QString
     pButton->setIconSize(QSize(FRAME_BUTTON_SIZE, FRAME_BUTTON_SIZE));
     pButton->setIcon(QIcon(QString::fromLatin1(szIcon)));
     pButton->setToolTip(strTip);
+    // The style sheet picks the frame's buttons by this, not the tool buttons of the content.
+    pButton->setProperty("frameButton", true);
     return pButton;
 }
 
