@@ -63,6 +63,9 @@ void CResultDetailsDlg::InitUI()
     m_pLabOperationValue = new QLabel(this);
     m_pLabResult = new QLabel(tr("Operation Result"), this);
     m_pLabResult->setFixedWidth(CAPTION_WIDTH);
+    // A caption longer than its fixed width (a larger font, a longer translation) wraps instead of being cut.
+    for (QLabel* pCaption : {m_pLabKey, m_pLabOperation, m_pLabResult})
+        pCaption->setWordWrap(true);
     m_pLabResultValue = new QLabel(this);
     m_pLabResultValue->setWordWrap(true);
     m_pLabResultValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
