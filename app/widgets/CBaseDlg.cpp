@@ -301,6 +301,8 @@ void CBaseDlg::mousePressEvent(QMouseEvent* pEvent)
     m_nDragX = ptOffset.x();
     m_nDragY = ptOffset.y();
     m_nResizeEdges = (m_bResizable && !m_bMaximized) ? EdgesAt(pEvent->globalPos()) : EDGE_NONE;
+    m_ptResizeStart = pEvent->globalPos();
+    m_rcResizeStart = geometry();
     QDialog::mousePressEvent(pEvent);
 }
 
@@ -325,16 +327,18 @@ void CBaseDlg::mouseMoveEvent(QMouseEvent* pEvent)
         return;
     if (m_nResizeEdges != EDGE_NONE)
     {
-        QRect rc = geometry();
+        // Edges follow the pointer's travel since the press, never closer than the minimum size.
+        const QPoint ptDelta = ptGlobal - m_ptResizeStart;
         const QSize szMin = minimumSizeHint().expandedTo(minimumSize());
+        QRect rc = m_rcResizeStart;
         if (m_nResizeEdges & EDGE_LEFT)
-            rc.setLeft(qMin(ptGlobal.x(), rc.right() - szMin.width()));
+            rc.setLeft(qMin(rc.left() + ptDelta.x(), rc.right() + 1 - szMin.width()));
         if (m_nResizeEdges & EDGE_RIGHT)
-            rc.setRight(qMax(ptGlobal.x(), rc.left() + szMin.width()));
+            rc.setRight(qMax(rc.right() + ptDelta.x(), rc.left() - 1 + szMin.width()));
         if (m_nResizeEdges & EDGE_TOP)
-            rc.setTop(qMin(ptGlobal.y(), rc.bottom() - szMin.height()));
+            rc.setTop(qMin(rc.top() + ptDelta.y(), rc.bottom() + 1 - szMin.height()));
         if (m_nResizeEdges & EDGE_BOTTOM)
-            rc.setBottom(qMax(ptGlobal.y(), rc.top() + szMin.height()));
+            rc.setBottom(qMax(rc.bottom() + ptDelta.y(), rc.top() - 1 + szMin.height()));
         setGeometry(rc);
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -10,7 +12,6 @@ class QHBoxLayout;
 class QLabel;
 class QMouseEvent;
 class QPaintEvent;
-class QPoint;
 class QResizeEvent;
 class QShowEvent;
 class QTimer;
@@ -99,6 +100,8 @@ protected:
     QTimer* m_pTipTimer = nullptr;
     float m_fOpacity = 1.0f;
     int m_nResizeEdges = EDGE_NONE;
+    QPoint m_ptResizeStart;
+    QRect m_rcResizeStart;
 
 private slots:
     void OnFadeInTick();

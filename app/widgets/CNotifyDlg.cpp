@@ -141,8 +141,10 @@ int CNotifyDlg::ShowMsgBox(const QString& strText, QWidget* pParent, int nType, 
     QPointer<CNotifyDlg> pBox = new CNotifyDlg(pParent);
     pBox->SetFadeEffect(true, true, 200, 200);
     const int nResult = pBox->ShowMsg(strText, nType, bModal);
+    if (!pBox)
+        return 0;
     delete pBox.data();
-    return pBox ? nResult : 0;
+    return nResult;
 }
 
 void CNotifyDlg::SetMsgText(const QString& strText)
