@@ -46,8 +46,9 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_LANGUAGE_NOT_OFFERED = 0x6000001Au,
 };
 
-// Device operations (spelled as stored); each has a display text.
-enum EMUN_OPERATE_TYPE
+// Device operations (spelled as stored); each has a display text. The fixed type keeps values from outside
+// (workbook cells, stored results) defined even when they lie beyond the list.
+enum EMUN_OPERATE_TYPE : int
 {
     OPERATE_NONE = 0,
     OPERATE_LOGIN = 1,
@@ -70,8 +71,7 @@ enum EMUN_OPERATE_TYPE
     OPERATE_SET_STORAGE = 18,
     OPERATE_GET_NETWORK = 19,
     OPERATE_SET_NETWORK = 20,
-    | 21 |  | (empty text) |
-    | 22 |  | (empty text) |
+    // 21 and 22 are not used; they have no text.
     OPERATE_GET_ONVIF = 23,
     OPERATE_SET_ONVIF = 24,
     OPERATE_GET_RTSP = 25,
@@ -118,13 +118,7 @@ enum EMUN_OPERATE_TYPE
     OPERATE_RESET_LICENSE = 66,
     OPERATE_GB28181_CONFIG = 67,
     OPERATE_EXPORT_LICENSE_REQUEST = 68,
-    | 69 |  | (shows the same text as 63) |
-    | 70 |  | (shows the same text as 63) |
-    | 71 |  | (shows the same text as 63) |
-    | 72 |  | (shows the same text as 63) |
-    | 73 |  | (shows the same text as 63) |
-    | 74 |  | (shows the same text as 63) |
-    | 75 |  | (shows the same text as 63) |
+    // 69 to 75 are further licence steps without names of their own; they show the import text.
     OPERATE_SERVER_INFO = 76,
     OPERATE_EXPORT_PACK_CONFIG = 77,
     OPERATE_IMPORT_PACK_CONFIG = 78,
