@@ -60,11 +60,11 @@ void CSlider::mouseReleaseEvent(QMouseEvent* pEvent)
     if (pEvent->button() != Qt::LeftButton || !isEnabled())
         return;
     m_bPressed = false;
-    setSliderDown(false);
+    // Place the handle before letting go: the release then takes over the position as the value, once.
     const int nValue = PositionToValue(pEvent->pos());
     if (nValue != sliderPosition())
-    {
         setSliderPosition(nValue);
+    setSliderDown(false);
+    if (value() != nValue)
         setValue(nValue);
-    }
 }

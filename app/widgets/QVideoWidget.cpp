@@ -51,7 +51,7 @@ void QVideoWidget::SetPlaying(bool playing)
     m_bPlaying = playing;
     m_playWidget.SetDragMode(playing);
     m_pBtnFullScreen->setVisible(playing);
-    m_dZoom = MIN_ZOOM;
+    ResetZoom();
     // A stopped preview must not keep showing its last picture.
     if (!playing)
         m_playWidget.ClearFrame();
@@ -132,7 +132,7 @@ void QVideoWidget::SlotBtnFullScreenClicked()
         LeaveFullScreen();
         return;
     }
-    m_dZoom = MIN_ZOOM;
+    ResetZoom();
     m_rcSaved = QRect(QPoint(0, 0), size());
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect rcScreen = pScreen ? pScreen->geometry() : QRect();
@@ -143,9 +143,18 @@ void QVideoWidget::SlotBtnFullScreenClicked()
     emit SigSizeChanged();
 }
 
-void QVideoWidget::LeaveFullScreen()
+void QVideoWidget::ResetZoom()
 {
     m_dZoom = MIN_ZOOM;
+    // The surface goes back to its place in the layout, not only the zoom factor.
+    if (m_sizePlay.isValid())
+        m_playWidget.resize(m_sizePlay);
+    m_playWidget.move(FRAME_MARGIN, FRAME_MARGIN);
+}
+
+void QVideoWidget::LeaveFullScreen()
+{
+    ResetZoom();
     setWindowFlags(Qt::WindowFlags());
     showNormal();
     setGeometry(m_rcSaved);

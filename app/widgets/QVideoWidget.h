@@ -47,6 +47,7 @@ protected slots:
 
 private:
     void ZoomBy(double dStep);
+    void ResetZoom();
     void LeaveFullScreen();
     void SetButtonPicture(const char* szPicture);
 

@@ -1,7 +1,11 @@
+#include "foundation/PathChecks.h"
+#include "foundation/ProtocolTexts.h"
 #include "foundation/ResultTexts.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +126,53 @@ TEST(ResultTextsTest, OperationTexts)
     EXPECT_EQ(GetOperateTypeText(OPERATE_SET_TIME_CALIBRATION), "Set Camera Time Calibration Configuration");
     EXPECT_EQ(GetOperateTypeText(OPERATE_RESTORE_DEFAULT), "Default");
     EXPECT_EQ(GetOperateTypeText(OPERATE_CGI_COMMAND), "CGI Command");
+}
+
+// The program's Chinese catalogue, built from every *_zh.ts.
+class CChineseTextsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_translator.load(QStringLiteral(VD_BIN_DIR "/Resources/Lang/vdprovix_zh.qm")));
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    void TearDown() override { QCoreApplication::removeTranslator(&m_translator); }
+
+    template <typename FN>
+    QString InEnglish(FN fnText)
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        const QString strText = fnText();
+        QCoreApplication::installTranslator(&m_translator);
+        return strText;
+    }
+
+    QTranslator m_translator;
+};
+
+TEST_F(CChineseTextsTest, EveryTextIsTranslated)
+{
+    for (uint32_t nCode : CandidateCodes())
+    {
+        const QString strEnglish = InEnglish([nCode] { return GetErrorText(nCode); });
+        EXPECT_NE(GetErrorText(nCode), strEnglish) << strEnglish.toStdString();
+    }
+    for (int n = OPERATE_NONE; n <= OPERATE_CGI_COMMAND; ++n)
+    {
+        const auto eType = static_cast<EMUN_OPERATE_TYPE>(n);
+        const QString strEnglish = InEnglish([eType] { return GetOperateTypeText(eType); });
+        EXPECT_TRUE(strEnglish.isEmpty() || GetOperateTypeText(eType) != strEnglish) << strEnglish.toStdString();
+    }
+
+    EXPECT_EQ(GetErrorText(0x70000000u), QString::fromUtf8("\xE6\x9C\xAA\xE7\x9F\xA5\xE9\x94\x99\xE8\xAF\xAF"
+                                                           "\xEF\xBC\x8C\xE9\x94\x99\xE8\xAF\xAF\xE7\xA0\x81"
+                                                           "\xEF\xBC\x9A" "1879048192(0x70000000)"));
+    EXPECT_EQ(GetProtocolDisplayName(REMOTE_PROTOCOL_PRIVATE), QString::fromUtf8("\xE7\xA7\x81\xE6\x9C\x89"));
+    QString strError;
+    EXPECT_FALSE(CheckExportPath("/nonexistent-folder/devices.xlsx", strError));
+    EXPECT_EQ(strError, QString::fromUtf8("\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9\xE4\xB8\x8D\xE5\xAD\x98"
+                                          "\xE5\x9C\xA8\xE3\x80\x82"));
 }
 
 } // namespace
