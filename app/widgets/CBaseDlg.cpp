@@ -191,7 +191,7 @@ void CBaseDlg::ShowLabelTip(QLabel* pLabel, const QString& strText, int nMsec)
         m_pTipTimer->setSingleShot(true);
     }
     // One label at a time: a new tip takes the timer over from the last one.
-    m_pTipTimer->disconnect(this);
+    disconnect(m_pTipTimer, &QTimer::timeout, nullptr, nullptr);
     connect(m_pTipTimer, &QTimer::timeout, pLabel, &QLabel::clear);
     pLabel->clear();
     // Derived dialogs pass their own texts, so they are looked up in the derived class's context.

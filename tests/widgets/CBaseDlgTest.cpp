@@ -228,6 +228,14 @@ TEST_F(CBaseDlgTest, LabelTipClearsAfterItsTimeAndRestartsOnANewTip)
     FireTimer(pFound);
     EXPECT_TRUE(label.text().isEmpty());
 
+    // The timer clears only the label of the latest tip.
+    QLabel other(m_pDlg.get());
+    m_pDlg->ShowLabelTip(&other, "Other", 500);
+    label.setText("kept");
+    FireTimer(pFound);
+    EXPECT_TRUE(other.text().isEmpty());
+    EXPECT_EQ(label.text(), "kept");
+
     m_pDlg->ShowLabelTip(nullptr, "ignored", 100);  // a null label is left alone
 }
 
