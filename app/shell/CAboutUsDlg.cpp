@@ -36,6 +36,8 @@ void CAboutUsDlg::InitUI()
     QFont fontName("Microsoft YaHei", 22);
     fontName.setBold(true);
     m_pLabName->setFont(fontName);
+    // The application style sheet sets every widget's font size; the name keeps its own.
+    m_pLabName->setStyleSheet("QLabel{font-size: 22pt; font-weight: bold;}");
     m_pLabName->setAlignment(Qt::AlignCenter);
 
     m_pLabRights = new QLabel(tr("Copyright (C) %1 Tavrin. All rights reserved.").arg(BuildYear()), this);

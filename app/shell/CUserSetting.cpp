@@ -44,6 +44,8 @@ QLabel* CUserSetting::MakeCaption(const QString& strText)
 {
     auto* pLabel = new QLabel(strText, this);
     pLabel->setFixedWidth(CAPTION_WIDTH);
+    // Longer captions (and translations) wrap rather than lose their end.
+    pLabel->setWordWrap(true);
     return pLabel;
 }
 

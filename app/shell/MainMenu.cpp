@@ -12,7 +12,8 @@ MainMenu::MainMenu(QWidget* parent)
     : QMenu(parent)
 {
     setObjectName("MainMenu");
-    m_pActQA = new QAction(tr("Q&A"), this);
+    // "&" would mark a shortcut and vanish from the menu; doubled it shows as itself.
+    m_pActQA = new QAction(tr("Q&A").replace("&", "&&"), this);
     m_pActAbout = new QAction(tr("About"), this);
     m_pActHelp = new QAction(tr("Help"), this);
     m_pActSettings = new QAction(tr("Settings"), this);

@@ -57,10 +57,10 @@ struct MODEL_NAME_PAIR
     const char* szDisplay;
 };
 const MODEL_NAME_PAIR MODEL_NAMES[] = {
-    {"TVC-B2A41-ZS", "Provix B4 Bullet"},
-    {"TVC-D2A21-S", "Provix D2 Dome"},
-    {"TVC-T4A28-ZL", "Provix T4 Turret"},
-    {"TVC-F5A12-W", "Provix F5 Fisheye"},
+    {"IPC-B2431-S2", "VX-B2431 Bullet"},
+    {"IPC-T5442-ZE", "VX-T5442 Turret"},
+    {"IPC-D1220-AS", "VX-D1220 Dome"},
+    {"IPC-A1100", "VX-A1100 Box"},
 };
 
 void CopyTerminated(char* szDest, size_t nSize, const QString& strSource)
@@ -68,6 +68,17 @@ void CopyTerminated(char* szDest, size_t nSize, const QString& strSource)
     const QByteArray baSource = strSource.toUtf8();
     std::strncpy(szDest, baSource.constData(), nSize - 1);
     szDest[nSize - 1] = '\0';
+}
+
+// The frame's button pictures are drawn for a dark title bar; the main window's title row is white.
+QIcon DarkIcon(const QIcon& icon)
+{
+    QPixmap pixmap = icon.pixmap(32, 32);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), QColor(90, 90, 90));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 bool IsUninitialised(const IDevice* pDevice)
@@ -163,7 +174,7 @@ void VdProvix::InitUI()
     m_pBtnMore->setIcon(QIcon(QString(SKIN) + "more_normal.png"));
     m_pBtnMore->setIconSize(QSize(32, 32));
     m_pBtnMore->setToolTip(tr("More"));
-    m_pBtnMore->setProperty("frameButton", true);
+    m_pBtnMore->setAutoRaise(true);
     connect(m_pBtnMore, &QToolButton::clicked, this, &VdProvix::ShowMainMenu);
 
     m_pBtnSearchSetting = new QPushButton(tr("Search Setting"), this);
@@ -175,7 +186,7 @@ void VdProvix::InitUI()
     m_pBtnFresh->setFixedSize(32, 32);
     m_pBtnFresh->setIconSize(QSize(32, 32));
     m_pBtnFresh->setToolTip(tr("Refresh to restart searching devices."));
-    m_pBtnFresh->setProperty("frameButton", true);
+    m_pBtnFresh->setAutoRaise(true);
     connect(m_pBtnFresh, &QToolButton::clicked, this, &VdProvix::SlotBtnFreshClicked);
     m_pMovieLoading = new QMovie(QString(SKIN) + "refresh_p.gif", QByteArray(), this);
     m_pMovieLoading->setScaledSize(QSize(32, 32));
@@ -224,6 +235,9 @@ void VdProvix::InitUI()
     m_pTitleLayout->addWidget(m_pBtnMax);
     m_pTitleLayout->addWidget(m_pBtnClose);
     m_pTitleLayout->addSpacing(5);
+    m_pBtnMin->setIcon(DarkIcon(m_pBtnMin->icon()));
+    m_pBtnMax->setIcon(DarkIcon(m_pBtnMax->icon()));
+    m_pBtnClose->setIcon(DarkIcon(m_pBtnClose->icon()));
 
     m_pLabLogo = new QLabel(this);
     m_pLabLogo->setPixmap(QPixmap(QString(SKIN) + (g_strLanguage == "zh" ? "logo.png" : "logo_en.png")));
@@ -676,6 +690,12 @@ void VdProvix::paintEvent(QPaintEvent* pEvent)
     painter.fillRect(QRect(QPoint(120, 40), QPoint(width() - 5, height() - 5)), Qt::white);
     painter.fillRect(QRect(0, 0, NAV_WIDTH, height()), QColor(19, 19, 19));
     painter.fillRect(QRect(NAV_WIDTH, 85, width() - NAV_WIDTH, 10), QColor(239, 239, 239));
+}
+
+void VdProvix::maximizeWindow()
+{
+    CBaseDlg::maximizeWindow();
+    m_pBtnMax->setIcon(DarkIcon(m_pBtnMax->icon()));
 }
 
 void VdProvix::resizeEvent(QResizeEvent* pEvent)

@@ -89,6 +89,7 @@ public slots:
     void HandleDeviceMessage(STMESSAGE stMsg);
     // The close button: closes through closeEvent, which runs PrepareClose.
     void closeWindow() override;
+    void maximizeWindow() override;
     void SlotNavBtnClicked();
     void SlotBtnFreshClicked();
     void SlotBtnSearchSettingClicked();

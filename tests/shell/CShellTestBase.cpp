@@ -3,6 +3,7 @@
 #include "shell/StartUp.h"
 #include "shell/VdProvix.h"
 
+#include "device/CDeviceManager.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/DebugLogHandler.h"
 #include "foundation/FoundationConstants.h"
@@ -18,10 +19,12 @@ const char* const CShellTestBase::LOCAL_IP = "192.168.7.10";
 void CShellTestBase::SetUp()
 {
     CVdTestBase::SetUp();
-    m_strFarm = QString(VD_TEST_DATA) + "/farms/farm-three-cameras-one-ipv6.json";
-    qputenv(BK_SIM_FARM_ENV, m_strFarm.toUtf8());
-    BK_SimReset();
+    const std::string strFarm = std::string(VD_TEST_DATA) + "/farms/farm-three-cameras-one-ipv6.json";
+    char szError[512] = {};
+    ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;
+    BK_SimSetLocalAddresses(LOCAL_IP);
     SetLocalAddressProvider([] { return QList<LOCAL_IPV4_ADDRESS>{{LOCAL_IP, "255.255.255.0"}}; });
+    CDeviceManager::AllowCreation();
     // Saves land in this test's program folder.
     g_InitInfoCfg.Load(AppDir() + VdConst::SETTINGS_FILE);
     g_InitInfoCfg.values = g_InitInfoCfg.defaults;
@@ -36,7 +39,7 @@ void CShellTestBase::TearDown()
     CDevBatchConfig::DestroyInstance();
     EnableDebugLog(false);
     SetLocalAddressProvider(LOCAL_ADDRESS_PROVIDER());
-    qunsetenv(BK_SIM_FARM_ENV);
+    BK_SimSetLocalAddresses(nullptr);
     g_InitInfoCfg.values = g_InitInfoCfg.defaults;
     CVdTestBase::TearDown();
 }

@@ -19,5 +19,4 @@ protected:
     static bool WaitForSearchEnd(VdProvix* pWindow);
 
     static const char* const LOCAL_IP;
-    QString m_strFarm;
 };

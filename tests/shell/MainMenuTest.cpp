@@ -87,7 +87,7 @@ TEST_F(MainMenuTest, ActionsComeInTheirOrder)
     MainMenu menu(nullptr);
     QStringList lstTexts;
     for (QAction* pAction : menu.actions())
-        lstTexts << pAction->text();
+        lstTexts << pAction->iconText();
     EXPECT_EQ(lstTexts, QStringList({"Help", "Q&A", "About", "Settings"}));
     EXPECT_EQ(menu.objectName(), "MainMenu");
 }
