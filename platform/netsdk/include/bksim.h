@@ -25,7 +25,8 @@ BK_API int32_t BK_SimGetFarmError(char* szError, int32_t nErrorSize);
 // Number of devices in the farm.
 BK_API int32_t BK_SimGetDeviceCount(void);
 
-// Open login sessions of a device (-1 for an unknown serial), and of the whole farm.
+// Open login sessions of a device (-1 for an unknown serial), and of the whole farm. Sessions that were never
+// logged out stay open on the device after BK_Cleanup, as on a real device, until the farm is loaded again.
 BK_API int32_t BK_SimGetSessionCount(const char* szSerial);
 BK_API int32_t BK_SimGetTotalSessionCount(void);
 // Takes a device off the network or back; its sessions get the disconnect, later the reconnect callback.
