@@ -95,10 +95,13 @@ TEST_F(CDeviceManagerTest, DeletingALoggedInDeviceLogsItOutWithoutBlocking)
     ASSERT_NE(pSecond, nullptr);
     EXPECT_EQ(Sessions("SIMT0001"), 1);
     EXPECT_EQ(Sessions("SIMT0004"), 1);
-    BK_SimSetLatency("SIMT0001", 300);
-    EXPECT_TRUE(Manager()->DeleteDevice(pFirst));
-    EXPECT_FALSE(Manager()->ContainsDevice(pFirst));
-    EXPECT_EQ(Sessions("SIMT0001"), 1) << "the logout runs on a worker, not on the caller's thread";
+    {
+        // While another thread holds the device's call lock, the logout cannot run: the delete still returns.
+        std::lock_guard<std::mutex> lock(static_cast<CDevice*>(pFirst)->CallLock());
+        EXPECT_TRUE(Manager()->DeleteDevice(pFirst));
+        EXPECT_FALSE(Manager()->ContainsDevice(pFirst));
+        EXPECT_EQ(Sessions("SIMT0001"), 1) << "the logout runs on a worker, not on the caller's thread";
+    }
     EXPECT_TRUE(WaitUntil([]() { return BK_SimGetSessionCount("SIMT0001") == 0; }));
     EXPECT_TRUE(Manager()->DeleteAll());
     EXPECT_TRUE(WaitUntil([]() { return BK_SimGetSessionCount("SIMT0004") == 0; }));
