@@ -177,7 +177,7 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
     std::set<const SIM_DEVICE*> setSeen;
     auto add = [&](const SIM_DEVICE_PTR& pDevice, uint32_t nAnchor) {
         if (setSeen.insert(pDevice.get()).second)
-            vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor});
+            vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor, pDevice->nLatencyMs});
     };
     uint32_t nIP = 0;
     if (!ParseIPv4(strIP, nIP)) {
@@ -443,7 +443,8 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
             bAddressAnswers = true;
             if (itMapping->second.nRemotePort == itMapping->second.pDevice->nPort) {
                 const std::vector<uint32_t> vecAnchors = AnchorsLocked(0);
-                stFound = FOUND_DEVICE{itMapping->second.pDevice, vecAnchors.empty() ? 0 : vecAnchors.front()};
+                stFound = FOUND_DEVICE{itMapping->second.pDevice, vecAnchors.empty() ? 0 : vecAnchors.front(),
+                                       itMapping->second.pDevice->nLatencyMs};
             }
         } else {
             for (const FOUND_DEVICE& stCandidate : FindByAddressLocked(strIP, 0)) {
@@ -880,11 +881,10 @@ BK_HANDLE CSimNetwork::StartSearch(const BK_IN_START_SEARCH* pIn)
         if (pDevice->bBehindRecorder || pDevice->mapFail.count("Search") != 0)
             continue;
         for (int i = 0; i < pDevice->nRepeatAnswers; ++i)
-            vecAnswers.push_back(FOUND_DEVICE{pDevice, nLocal});
+            vecAnswers.push_back(FOUND_DEVICE{pDevice, nLocal, pDevice->nLatencyMs});
     }
-    std::stable_sort(vecAnswers.begin(), vecAnswers.end(), [](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
-        return a.pDevice->nLatencyMs < b.pDevice->nLatencyMs;
-    });
+    std::stable_sort(vecAnswers.begin(), vecAnswers.end(),
+                     [](const FOUND_DEVICE& a, const FOUND_DEVICE& b) { return a.nLatencyMs < b.nLatencyMs; });
     const BK_HANDLE lHandle = NewHandleLocked();
     auto pSearch = std::make_shared<SEARCH>();
     m_mapSearches[lHandle] = pSearch;
@@ -899,7 +899,7 @@ void CSimNetwork::RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::v
     const auto tpStart = std::chrono::steady_clock::now();
     DEVICE_SEARCH_RECORD stRecord;
     for (const FOUND_DEVICE& stAnswer : vecAnswers) {
-        const auto tpDue = tpStart + std::chrono::milliseconds(stAnswer.pDevice->nLatencyMs);
+        const auto tpDue = tpStart + std::chrono::milliseconds(stAnswer.nLatencyMs);
         {
             std::unique_lock<std::mutex> lock(pSearch->mutex);
             pSearch->cv.wait_until(lock, tpDue, [&] { return pSearch->bStop; });
@@ -907,13 +907,15 @@ void CSimNetwork::RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::v
             if (pSearch->bStop && std::chrono::steady_clock::now() < tpDue)
                 break;
         }
+        std::string strSerial;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!stAnswer.pDevice->bOnline)
                 continue;
             FillSearchRecord(*stAnswer.pDevice, stAnswer.nAnchor, strLocalIP, stRecord);
+            strSerial = stAnswer.pDevice->strSerial;
         }
-        Log("Search", stAnswer.pDevice->strSerial, strLocalIP);
+        Log("Search", strSerial, strLocalIP);
         ++m_nRunningCallbacks;
         cbSearch(lHandle, &stRecord, pUser);
         --m_nRunningCallbacks;
@@ -999,14 +1001,14 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
             const std::string strTarget(pInfo->szIP[i], strnlen(pInfo->szIP[i], sizeof(pInfo->szIP[i])));
             for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, nBound)) {
                 const SIM_DEVICE& d = *stFound.pDevice;
-                if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || d.nLatencyMs > nWait)
+                if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || stFound.nLatencyMs > nWait)
                     continue;
                 vecAnswers.push_back(ANSWER{stFound, strTarget});
             }
         }
     }
     std::stable_sort(vecAnswers.begin(), vecAnswers.end(), [](const ANSWER& a, const ANSWER& b) {
-        return a.stDevice.pDevice->nLatencyMs < b.stDevice.pDevice->nLatencyMs;
+        return a.stDevice.nLatencyMs < b.stDevice.nLatencyMs;
     });
     // The answers come on an SDK thread; the call returns once that thread has delivered all of them.
     std::thread thread([&] {
@@ -1014,15 +1016,17 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
         DEVICE_SEARCH_RECORD stFull;
         DEVICE_SEARCH_RECORD_UNICAST stRecord;
         for (const ANSWER& stAnswer : vecAnswers) {
-            std::this_thread::sleep_until(tpStart + std::chrono::milliseconds(stAnswer.stDevice.pDevice->nLatencyMs));
+            std::this_thread::sleep_until(tpStart + std::chrono::milliseconds(stAnswer.stDevice.nLatencyMs));
+            std::string strSerial;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!stAnswer.stDevice.pDevice->bOnline)
                     continue;
                 FillSearchRecord(*stAnswer.stDevice.pDevice, stAnswer.stDevice.nAnchor, std::string(), stFull);
+                strSerial = stAnswer.stDevice.pDevice->strSerial;
             }
             std::memcpy(&stRecord, &stFull, sizeof(stRecord));
-            Log("SearchByIP", stAnswer.stDevice.pDevice->strSerial, stAnswer.strTarget);
+            Log("SearchByIP", strSerial, stAnswer.strTarget);
             ++m_nRunningCallbacks;
             cbSearch(&stRecord, pUser);
             --m_nRunningCallbacks;

@@ -131,6 +131,7 @@ private:
     {
         SIM_DEVICE_PTR pDevice;
         uint32_t nAnchor = 0;
+        int nLatencyMs = 0; // copied under the lock: answers are timed without it
     };
 
     // Helpers called with m_mutex held.

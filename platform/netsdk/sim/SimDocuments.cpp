@@ -281,6 +281,7 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
         return false;
     }
     if (IsBuiltinName(strName)) {
+        // Checked on a copy first, so that a refused table changes nothing.
         SIM_DEVICE stCopy = d;
         bool bChanged = false;
         if (!ApplyBuiltin(stCopy, nAnchor, strName, jsTable, bChanged)) {
@@ -288,9 +289,8 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
             return false;
         }
         // The device keeps what it understood; its own fields answer later reads.
-        std::swap(d, stCopy);
+        ApplyBuiltin(d, nAnchor, strName, jsTable, bAddressChanged);
         d.mapConfigs[strName].erase(nChannel);
-        bAddressChanged = bChanged;
         return true;
     }
     if (nChannel >= d.nChannels && nChannel != -1) {
