@@ -33,22 +33,35 @@ std::atomic<bool> g_bReleased{false};
 std::mutex g_mtxListener;
 DISCONNECT_LISTENER g_fnListener;
 
+// An exception must never leave a callback into the SDK's thread.
+template <typename FN>
+void Guarded(const char* szWhere, FN fnBody)
+{
+    try {
+        fnBody();
+    } catch (const std::exception& e) {
+        qWarning("CDeviceManager: %s ended by an exception: %s", szWhere, e.what());
+    } catch (...) {
+        qWarning("CDeviceManager: %s ended by an exception", szWhere);
+    }
+}
+
 void DisconnectCallback(BK_HANDLE lLoginID, const char* szIP, int32_t nPort, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnDisconnect(lLoginID, szIP, nPort);
+        Guarded("disconnect", [&]() { static_cast<CDeviceManager*>(pUser)->OnDisconnect(lLoginID, szIP, nPort); });
 }
 
 void ReconnectCallback(BK_HANDLE lLoginID, const char* szIP, int32_t nPort, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnReconnect(lLoginID, szIP, nPort);
+        Guarded("reconnect", [&]() { static_cast<CDeviceManager*>(pUser)->OnReconnect(lLoginID, szIP, nPort); });
 }
 
 void BroadcastCallback(BK_HANDLE, const DEVICE_SEARCH_RECORD* pRecord, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnBroadcastAnswer(pRecord);
+        Guarded("broadcast answer", [&]() { static_cast<CDeviceManager*>(pUser)->OnBroadcastAnswer(pRecord); });
 }
 
 void UnicastCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
@@ -57,7 +70,7 @@ void UnicastCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
         return;
     DEVICE_SEARCH_RECORD stRecord = {};
     std::memcpy(&stRecord, pRecord, BK_SEARCH_RECORD_UNICAST_SIZE);
-    static_cast<CDeviceManager*>(pUser)->OnUnicastAnswer(&stRecord);
+    Guarded("unicast answer", [&]() { static_cast<CDeviceManager*>(pUser)->OnUnicastAnswer(&stRecord); });
 }
 
 std::string Text(const char* szText, size_t nSize)

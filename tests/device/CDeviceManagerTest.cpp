@@ -5,6 +5,7 @@
 #include "device/CDevice.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/CInitInfoCfg.h"
 
 #include "bksim.h"
 
@@ -232,4 +233,20 @@ TEST_F(CDeviceManagerTest, DeleteOfAnUnlistedPointerChangesNothing)
     EXPECT_FALSE(Manager()->DeleteDevice(&device));
     EXPECT_FALSE(Manager()->DeleteDevice(nullptr));
     EXPECT_FALSE(device.IsDeleting());
+}
+
+TEST_F(CDeviceManagerTest, P2PClientAndSdkLogFollowTheirSwitches)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_EQ(Manager()->P2PHandle(), 0) << "the P2P switch is off by default";
+    EXPECT_FALSE(BK_SimIsLogOpen());
+    ReleaseManager();
+
+    g_InitInfoCfg.values.P2PEnabled = true;
+    g_InitInfoCfg.values.PrintLogEnable = true;
+    CDeviceManager::AllowCreation();
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_NE(Manager()->P2PHandle(), 0);
+    EXPECT_TRUE(BK_SimIsLogOpen());
 }
