@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -254,4 +257,49 @@ TEST_F(DeviceSearchTest, SearchRefusedBySdkReportsFalse)
     ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
     EXPECT_FALSE(m_vecFinished.front());
     EXPECT_TRUE(Manager()->GetDeviceList().empty());
+}
+
+namespace {
+
+std::mutex g_mtxLog;
+std::vector<std::string> g_vecLog;
+
+void CollectLog(QtMsgType, const QMessageLogContext&, const QString& strMsg)
+{
+    std::lock_guard<std::mutex> lock(g_mtxLog);
+    g_vecLog.push_back(strMsg.toStdString());
+}
+
+} // namespace
+
+TEST_F(DeviceSearchTest, DefaultFarmListsItsDevicesAndLogsTheRefusals)
+{
+    char szError[256] = {};
+    ASSERT_TRUE(BK_SimLoadFarm("", szError, sizeof(szError))) << szError;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLog);
+        g_vecLog.clear();
+    }
+    const QtMessageHandler fnOld = qInstallMessageHandler(CollectLog);
+    const bool bOk = Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false);
+    qInstallMessageHandler(fnOld);
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.21", "192.168.7.22", "192.168.7.23", "192.168.7.24",
+                                                     "192.168.7.25", "192.168.7.26", "192.168.7.27", "192.168.7.29",
+                                                     "192.168.7.30", "192.168.7.31", "192.168.7.40", "192.168.7.40",
+                                                     "192.168.8.20"}));
+    for (IDevice* pDevice : Manager()->GetDeviceList())
+        EXPECT_EQ(pDevice->m_bIPConflict.load(), std::string(pDevice->m_stSearchInfo.szIP) == "192.168.7.40")
+            << pDevice->m_stSearchInfo.szIP;
+    std::string strLog;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLog);
+        for (const std::string& strLine : g_vecLog)
+            strLog += strLine + "\n";
+    }
+    for (const char* szRefusal : {"code 0x6000000e", "code 0x6000000c", "code 0x6000000d", "code 0x60000014",
+                                  "isCorvane: 0A:C0:4E:12:34:56", "unkown DeviceType:PC-NVR"}) {
+        SCOPED_TRACE(szRefusal);
+        EXPECT_NE(strLog.find(szRefusal), std::string::npos) << strLog;
+    }
 }
