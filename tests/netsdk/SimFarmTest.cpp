@@ -85,11 +85,15 @@ TEST_F(CSimFarmTest, FarmFileChosenByEnvironment)
     EXPECT_EQ(BK_SimGetDeviceCount(), 2);
     const std::vector<DEVICE_SEARCH_RECORD> vecRecords = Broadcast("172.16.9.3");
     auto map = BySerial(vecRecords);
-    ASSERT_EQ(map.size(), 2u);
+    // The recorder lives on another network: only its own subnet's broadcast finds it.
+    ASSERT_EQ(map.size(), 1u);
     EXPECT_STREQ(map.at("FILEC0001")->szIP, "172.16.9.101");
-    EXPECT_STREQ(map.at("FILEC0002")->szIP, "10.20.30.40");
-    EXPECT_STREQ(map.at("FILEC0002")->szAnswerMode, "Multicast");
-    EXPECT_NE(LoginPlain("172.16.9.101", 37777, "admin", "File-Pass-1"), 0);
+    const std::vector<DEVICE_SEARCH_RECORD> vecOther = Broadcast("10.20.30.1");
+    ASSERT_EQ(vecOther.size(), 2u);
+    EXPECT_STREQ(BySerial(vecOther).at("FILEC0002")->szIP, "10.20.30.40");
+    const BK_HANDLE lHandle = LoginPlain("172.16.9.101", 37777, "admin", "File-Pass-1");
+    EXPECT_NE(lHandle, 0);
+    EXPECT_TRUE(BK_Logout(lHandle));
 }
 
 struct MALFORMED_FARM_CASE

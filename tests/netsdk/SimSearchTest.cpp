@@ -63,6 +63,22 @@ TEST_F(CSimSearchTest, UnicastRefusesMoreThanItsLimitAndSlowDevicesMissTheWait)
     EXPECT_EQ(vecRecords.size(), 2u);
 }
 
+TEST_F(CSimSearchTest, BroadcastReachesTheSearchingSubnetAndMulticastAnswerers)
+{
+    LoadFarm(FarmOf({R"({"serial": "NEAR", "mac": "02:00:00:00:00:01", "address": "local+5"})",
+                     R"({"serial": "FAR", "mac": "02:00:00:00:00:02", "address": "local+300"})",
+                     R"({"serial": "WIDE", "mac": "02:00:00:00:00:03", "address": "local+301", "mask": "255.255.0.0"})",
+                     R"({"serial": "MCAST", "mac": "02:00:00:00:00:04", "address": "local+302",
+                         "answerMode": "Multicast"})",
+                     R"({"serial": "ELSEWHERE", "mac": "02:00:00:00:00:05", "address": "10.99.0.5"})"}));
+    const std::vector<DEVICE_SEARCH_RECORD> vecRecords = Broadcast("192.168.7.5");
+    std::vector<std::string> vecSerials;
+    for (const DEVICE_SEARCH_RECORD& r : vecRecords)
+        vecSerials.push_back(std::string(r.szSerialNo) + " " + r.szIP + " " + r.szAnswerMode);
+    EXPECT_EQ(vecSerials, (std::vector<std::string>{"NEAR 192.168.7.5 ", "WIDE 192.168.8.45 ",
+                                                    "MCAST 192.168.8.46 Multicast"}));
+}
+
 TEST_F(CSimSearchTest, StopDeliversTheDueAnswersThenTheFinishAndNothingAfter)
 {
     LoadFarm(FarmOf({R"({"serial": "FAST1", "mac": "02:00:00:00:00:01", "address": "local+5"})",
@@ -148,7 +164,7 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
         char szMac[32];
         std::snprintf(szMac, sizeof(szMac), "02:77:00:00:%02x:%02x", (i >> 8) & 255, i & 255);
         ss << (i > 0 ? "," : "") << R"({"serial": "BULK)" << i << R"(", "mac": ")" << szMac
-           << R"(", "address": "local+)" << (i + 2) << "\"}";
+           << R"(", "address": "local+)" << (i + 2) << R"(", "mask": "255.255.224.0"})";
     }
     ss << "]}";
     LoadFarm(ss.str());

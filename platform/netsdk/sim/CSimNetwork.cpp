@@ -880,6 +880,13 @@ BK_HANDLE CSimNetwork::StartSearch(const BK_IN_START_SEARCH* pIn)
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
         if (pDevice->bBehindRecorder || pDevice->mapFail.count("Search") != 0)
             continue;
+        // A broadcast reaches the searching subnet; a device elsewhere on the link answers only when it
+        // answers multicast searches, and an address without IPv4 subnet (IPv6) always hears it.
+        uint32_t nMask = 0;
+        if (pDevice->stAddress.eKind != SIM_ADDRESS::RAW && pDevice->strAnswerMode != "Multicast" &&
+            ParseIPv4(pDevice->strMask, nMask) &&
+            (ResolveAddress(pDevice->stAddress, nLocal) & nMask) != (nLocal & nMask))
+            continue;
         for (int i = 0; i < pDevice->nRepeatAnswers; ++i)
             vecAnswers.push_back(FOUND_DEVICE{pDevice, nLocal, pDevice->nLatencyMs});
     }

@@ -193,15 +193,7 @@ void FillSearchRecord(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& 
     CopyField(r.szMac, d.strMac);
     CopyField(r.szDevType, d.strModel);
     r.bDhcpEnable = d.bDhcp ? 1 : 0;
-    if (!d.strAnswerMode.empty()) {
-        CopyField(r.szAnswerMode, d.strAnswerMode);
-    } else if (!strLocalIP.empty() && d.stAddress.eKind != SIM_ADDRESS::RAW) {
-        // A device outside the searching subnet can only answer by multicast.
-        uint32_t nLocal = 0, nMask = 0;
-        if (ParseIPv4(strLocalIP, nLocal) && ParseIPv4(d.strMask, nMask) &&
-            (nLocal & nMask) != (ResolveAddress(d.stAddress, nAnchor) & nMask))
-            CopyField(r.szAnswerMode, "Multicast");
-    }
+    CopyField(r.szAnswerMode, d.strAnswerMode);
     CopyField(r.szSerialNo, d.strSerial);
     CopyField(r.szVersion, d.strVersion);
     CopyField(r.szDetailType, d.strKind);

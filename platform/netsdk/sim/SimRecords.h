@@ -58,7 +58,7 @@ struct SIM_DEVICE
     bool bDhcp = false;
     std::vector<SIM_INTERFACE> vecExtraInterfaces;
     int nPortMapping = 0;         // DVRIP per-interface value
-    std::string strAnswerMode;    // forced answer mode; empty = "Multicast" only from another subnet
+    std::string strAnswerMode;    // "Multicast": answers broadcasts from every subnet of the link, by multicast
     int nRepeatAnswers = 1;       // answers per broadcast search (duplicates)
     bool bBehindRecorder = false; // never answers a search on the LAN
 
