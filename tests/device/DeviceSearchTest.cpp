@@ -303,3 +303,22 @@ TEST_F(DeviceSearchTest, DefaultFarmListsItsDevicesAndLogsTheRefusals)
         EXPECT_NE(strLog.find(szRefusal), std::string::npos) << strLog;
     }
 }
+
+TEST_F(DeviceSearchTest, AnswerFromAnSdkThreadUpdatesTheListedDeviceOnTheGuiThread)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    // Listed by hand under an old address; the device now answers from 192.168.7.20.
+    const DEVICE_SEARCH_RECORD stOld = GoodRecord("192.168.7.99", "02:10:00:00:00:01");
+    ASSERT_TRUE(Manager()->AddSearchedDevice(&stOld, nullptr));
+    IDevice* pListed = Listed("192.168.7.99");
+    ASSERT_NE(pListed, nullptr);
+    pListed->m_bManualAdd = true;
+    m_vecUpdated.clear();
+    ASSERT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.7.20", false));
+    ASSERT_TRUE(WaitUntil([this]() { return !m_vecUpdated.empty(); }));
+    EXPECT_EQ(m_vecUpdated.front(), pListed);
+    EXPECT_EQ(Manager()->GetDeviceList(), std::vector<IDevice*>{pListed});
+    EXPECT_STREQ(pListed->m_stSearchInfo.szIP, "192.168.7.20");
+    EXPECT_EQ(pListed->m_strKey, "192.168.7.20:37777");
+    EXPECT_STREQ(pListed->m_stSearchInfo.szSerialNo, "SIMT0001");
+}
