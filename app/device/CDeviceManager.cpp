@@ -84,10 +84,36 @@ std::string Text(const char (&szText)[N])
     return Text(szText, N);
 }
 
+// strncmp over a fixed field, eight bytes at a time: admission compares every answer with every listed device.
 template <size_t N>
 bool SameField(const char (&szFirst)[N], const char (&szSecond)[N])
 {
-    return std::strncmp(szFirst, szSecond, N) == 0;
+    size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+        uint64_t nFirst = 0;
+        uint64_t nSecond = 0;
+        std::memcpy(&nFirst, szFirst + i, 8);
+        std::memcpy(&nSecond, szSecond + i, 8);
+        if (nFirst == nSecond) {
+            // Equal words that hold the terminator end equal texts.
+            if (((nFirst - 0x0101010101010101ull) & ~nFirst & 0x8080808080808080ull) != 0)
+                return true;
+            continue;
+        }
+        for (size_t k = i; k < i + 8; ++k) {
+            if (szFirst[k] != szSecond[k])
+                return false;
+            if (szFirst[k] == '\0')
+                return true;
+        }
+    }
+    for (; i < N; ++i) {
+        if (szFirst[i] != szSecond[i])
+            return false;
+        if (szFirst[i] == '\0')
+            return true;
+    }
+    return true;
 }
 
 // Copies at most nMax characters and zero-fills the rest of the field.
