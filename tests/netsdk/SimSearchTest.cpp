@@ -1,5 +1,6 @@
 #include "CSimTestBase.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <set>
@@ -177,4 +178,45 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
     ASSERT_TRUE(Unicast(vecAddresses, vecRecords));
     EXPECT_EQ(vecRecords.size(), static_cast<size_t>(BK_IP_SEARCH_MAX));
     EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(5));
+}
+
+TEST_F(CSimSearchTest, ManyThreadsAtOnceLeaveNoSessionBehind)
+{
+    BK_SimSetLocalAddresses("192.168.90.1");
+    std::atomic<int> nLogins{0};
+    std::atomic<bool> bStop{false};
+    std::vector<std::thread> vecThreads;
+    for (int t = 0; t < 6; ++t) {
+        vecThreads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                const std::string strIP = "192.168.90." + std::to_string(21 + (t + i) % 2);
+                const BK_HANDLE lHandle = t % 2 == 0 ? LoginPlain(strIP, 37777, "admin", "Farm-Admin-01")
+                                                     : LoginSafe(strIP, 37777, "admin", "Farm-Admin-01", false);
+                if (lHandle != 0) {
+                    ++nLogins;
+                    char szReply[512];
+                    BK_JsonRpc(lHandle, R"({"method": "magicBox.getDeviceClass"})", szReply, sizeof(szReply), 1000);
+                    BK_Logout(lHandle);
+                }
+                if (i % 10 == t) {
+                    std::vector<DEVICE_SEARCH_RECORD> vecRecords;
+                    Unicast({"192.168.90.21", "192.168.90.30"}, vecRecords);
+                    Broadcast("192.168.90.1");
+                }
+            }
+        });
+    }
+    std::thread toggler([&] {
+        while (!bStop) {
+            BK_SimSetDeviceOnline("SIMC1002A0002", false);
+            BK_SimSetDeviceOnline("SIMC1002A0002", true);
+            std::this_thread::yield();
+        }
+    });
+    for (std::thread& thread : vecThreads)
+        thread.join();
+    bStop = true;
+    toggler.join();
+    EXPECT_GT(nLogins.load(), 0);
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
 }
