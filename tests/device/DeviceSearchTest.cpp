@@ -175,6 +175,9 @@ TEST_F(DeviceSearchTest, UnicastSearchesTheWholeRangeInRequestsOf256)
 TEST_F(DeviceSearchTest, BothSearchesListADeviceOnceAndMarkItFoundByBroadcast)
 {
     LoadFarm("farm-unicast-wide-range.json");
+    // A broadcast alone reaches only the searching subnet.
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.10"}));
     EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_ALL, 1000, "192.168.7.1", false));
     EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.10.132", "192.168.7.10", "192.168.8.44"}));
     EXPECT_TRUE(Listed("192.168.7.10")->m_bFoundByBroadcast.load());
