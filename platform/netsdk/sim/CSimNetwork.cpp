@@ -9,6 +9,7 @@
 #include "bksim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -833,6 +834,177 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     if (bAddressChanged) {
         m_bIndexDirty = true;
         DropDeviceSessionsLocked(stCall.pDevice);
+    }
+    return true;
+}
+
+bool CSimNetwork::BeginDeviceCall(const char* szOperation, const std::string& strMac, const char* szLocalIp,
+                                  const char* szDeviceIp, uint32_t dwWaitTime, SIM_DEVICE_PTR& pDevice)
+{
+    uint32_t nLocal = 0;
+    const std::string strLocalIP = szLocalIp != nullptr ? szLocalIp : "";
+    if (strMac.empty() || (!strLocalIP.empty() && !ParseIPv4(strLocalIP, nLocal))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    auto sameMac = [&](const std::string& strOther) {
+        return strOther.size() == strMac.size() &&
+               std::equal(strOther.begin(), strOther.end(), strMac.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    int nLatency = 0;
+    const int nWait = static_cast<int>(std::min<uint32_t>(dwWaitTime > 0 ? dwWaitTime : 5000u, 600000u));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bInit) {
+            SimSetLastError(BK_ERR_SDK_INIT);
+            return false;
+        }
+        pDevice.reset();
+        if (szDeviceIp != nullptr) {
+            for (const FOUND_DEVICE& stFound : FindByAddressLocked(szDeviceIp, nLocal)) {
+                if (sameMac(stFound.pDevice->strMac)) {
+                    pDevice = stFound.pDevice;
+                    break;
+                }
+            }
+        } else {
+            // A multicast reaches every device on the link.
+            for (const SIM_DEVICE_PTR& pCandidate : m_stFarm.vecDevices) {
+                if (!pCandidate->bBehindRecorder && sameMac(pCandidate->strMac)) {
+                    pDevice = pCandidate;
+                    break;
+                }
+            }
+        }
+        Log(szOperation, pDevice ? pDevice->strSerial : std::string(),
+            strMac + (szDeviceIp != nullptr ? std::string("@") + szDeviceIp : std::string()));
+        uint32_t nError = 0;
+        if (LookupFailureLocked(pDevice.get(), szOperation, {}, nError)) {
+            SimSetLastError(nError);
+            return false;
+        }
+        if (!pDevice || !pDevice->bOnline) {
+            SimSetLastError(BK_ERR_NETWORK);
+            return false;
+        }
+        nLatency = pDevice->nLatencyMs;
+    }
+    SleepMs(std::min(nLatency, nWait));
+    if (nLatency > nWait) {
+        SimSetLastError(BK_ERR_NETWORK);
+        return false;
+    }
+    return true;
+}
+
+bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const char* szLocalIp,
+                              const char* szDeviceIp, uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const std::string strMac(pIn->szMac, strnlen(pIn->szMac, sizeof(pIn->szMac)));
+    const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
+    const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccountByIP" : "InitDevAccount", strMac, szLocalIp,
+                         szDeviceIp, dwWaitTime, pDevice))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    if (d.bInitialized) {
+        SimSetLastError(BK_ERR_ALREADY_INITIALIZED);
+        return false;
+    }
+    if (strUser.empty() || strPassword.size() < 8) {
+        SimSetLastError(strUser.empty() ? BK_ERR_ILLEGAL_PARAM : BK_ERR_PASSWORD_STRENGTH);
+        return false;
+    }
+    d.vecAccounts.assign(1, SIM_ACCOUNT{strUser, strPassword, 0, {}});
+    d.nResetWay = pIn->byResetWay;
+    d.bInitialized = true;
+    return true;
+}
+
+bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* szLocalIp, const char* szDeviceIp,
+                             uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const std::string strMac(pIn->szMac, strnlen(pIn->szMac, sizeof(pIn->szMac)));
+    const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
+    const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccessByIP" : "InitDevAccess", strMac, szLocalIp,
+                         szDeviceIp, dwWaitTime, pDevice))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    // The access step proves the account that the account step has just set.
+    auto itAccount = std::find_if(d.vecAccounts.begin(), d.vecAccounts.end(), [&](const SIM_ACCOUNT& a) {
+        return a.strUser == strUser && a.strPassword == strPassword;
+    });
+    if (!d.bInitialized || itAccount == d.vecAccounts.end()) {
+        SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
+        return false;
+    }
+    if (pIn->nVideoStandard == EM_VIDEO_STANDARD_PAL || pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC)
+        d.nVideoStandard = pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC ? 1 : 0;
+    return true;
+}
+
+bool CSimNetwork::ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const DEVICE_SEARCH_RECORD& r = pIn->stDevice;
+    const std::string strMac(r.szMac, strnlen(r.szMac, sizeof(r.szMac)));
+    const std::string strLocalIP(r.szLocalIP, strnlen(r.szLocalIP, sizeof(r.szLocalIP)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall("ModifyDevIPByMulticast", strMac, strLocalIP.c_str(), nullptr, dwWaitTime, pDevice))
+        return false;
+    const std::string strUser =
+        r.bUserNameValid == 1 ? std::string(r.szUserName, strnlen(r.szUserName, sizeof(r.szUserName))) : "";
+    const std::string strPassword =
+        r.bNewPasswordValid == 1 ? std::string(r.szNewPassword, strnlen(r.szNewPassword, sizeof(r.szNewPassword)))
+                                 : "";
+    uint32_t nIP = 0, nMask = 0, nGateway = 0;
+    const bool bDhcp = r.bDhcpEnable != 0;
+    if (!bDhcp && (!ParseIPv4(std::string(r.szIP, strnlen(r.szIP, sizeof(r.szIP))), nIP) ||
+                   !ParseIPv4(std::string(r.szMask, strnlen(r.szMask, sizeof(r.szMask))), nMask) ||
+                   !ParseIPv4(std::string(r.szGateway, strnlen(r.szGateway, sizeof(r.szGateway))), nGateway))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    auto itAccount = std::find_if(d.vecAccounts.begin(), d.vecAccounts.end(), [&](const SIM_ACCOUNT& a) {
+        return a.strUser == strUser && a.strPassword == strPassword;
+    });
+    if (!d.bInitialized || itAccount == d.vecAccounts.end()) {
+        SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
+        return false;
+    }
+    d.bDhcp = bDhcp;
+    if (!bDhcp) {
+        d.stAddress = SIM_ADDRESS{SIM_ADDRESS::ABSOLUTE, nIP, {}};
+        d.stGateway = SIM_ADDRESS{SIM_ADDRESS::ABSOLUTE, nGateway, {}};
+        d.strMask = std::string(r.szMask, strnlen(r.szMask, sizeof(r.szMask)));
+        d.mapConfigs.erase("Network");
+        m_bIndexDirty = true;
+        DropDeviceSessionsLocked(pDevice);
+    }
+    if (d.bDropsOnIpChange) {
+        // The device has moved before its answer left: the caller sees a network error.
+        SimSetLastError(BK_ERR_NETWORK);
+        return false;
     }
     return true;
 }

@@ -94,6 +94,7 @@ struct SIM_DEVICE
     // Behaviour.
     int nLatencyMs = 0;
     bool bOnline = true;
+    bool bDropsOnIpChange = false; // an IP change by multicast is made but its answer is lost
     bool bP2PRegistered = true;
     bool bP2POnline = true;
     std::map<std::string, uint32_t> mapFail;
