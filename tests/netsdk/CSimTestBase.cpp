@@ -12,6 +12,8 @@ void OnDisconnect(BK_HANDLE lLoginID, const char* szIP, int32_t nPort, void* pUs
         // Calling back into the SDK from its own callback must not deadlock.
         pEvents->nLogoutResults += BK_Logout(lLoginID) ? 1 : 0;
     }
+    if (pEvents->bCleanupFromCallback.exchange(false))
+        BK_Cleanup();
     std::lock_guard<std::mutex> lock(pEvents->mutex);
     pEvents->vecEvents.push_back("disconnect " + std::to_string(lLoginID) + " " + szIP + ":" + std::to_string(nPort));
     pEvents->vecThreads.push_back(std::this_thread::get_id());

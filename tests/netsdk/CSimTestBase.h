@@ -28,6 +28,7 @@ struct CONNECTION_EVENTS
     std::vector<std::string> vecEvents; // "disconnect <handle> <ip>:<port>" / "reconnect ..."
     std::vector<std::thread::id> vecThreads;
     std::atomic<bool> bLogoutFromCallback{false};
+    std::atomic<bool> bCleanupFromCallback{false};
     std::atomic<int> nLogoutResults{0};
 };
 

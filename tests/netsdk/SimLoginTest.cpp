@@ -194,6 +194,35 @@ TEST_F(CSimLoginTest, DisconnectAndReconnectArriveOnAnSdkThreadWithoutLocksHeld)
     EXPECT_TRUE(BK_Logout(lKept));
 }
 
+TEST_F(CSimLoginTest, CleanupFromACallbackAndAFreshStartKeepOneEventThread)
+{
+    LoadFarm(FarmOf({R"({"serial": "S1", "mac": "02:00:00:00:00:01", "address": "local+5"})"}));
+    const auto eventCount = [&] {
+        std::lock_guard<std::mutex> lock(m_stEvents.mutex);
+        return m_stEvents.vecEvents.size();
+    };
+    ASSERT_NE(LoginPlain("192.168.50.5", 37777, "admin", "Pass-1234"), 0);
+    m_stEvents.bCleanupFromCallback = true;
+    ASSERT_TRUE(BK_SimSetDeviceOnline("S1", false));
+    ASSERT_TRUE(WaitUntil([&] { return eventCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([] { return !BK_SimIsInitialized(); }));
+
+    ASSERT_TRUE(BK_SimSetDeviceOnline("S1", true));
+    ASSERT_TRUE(BK_Init(nullptr, &m_stEvents));
+    ASSERT_TRUE(BK_Init([](BK_HANDLE, const char*, int32_t, void* pUser) {
+        auto* p = static_cast<CONNECTION_EVENTS*>(pUser);
+        std::lock_guard<std::mutex> lock(p->mutex);
+        p->vecEvents.push_back("second start");
+    }, &m_stEvents));
+    const BK_HANDLE lHandle = LoginPlain("192.168.50.5", 37777, "admin", "Pass-1234");
+    ASSERT_NE(lHandle, 0);
+    ASSERT_TRUE(BK_SimSetDeviceOnline("S1", false));
+    ASSERT_TRUE(WaitUntil([&] { return eventCount() == 2; }));
+    std::lock_guard<std::mutex> lock(m_stEvents.mutex);
+    EXPECT_EQ(m_stEvents.vecEvents.back(), "second start");
+    EXPECT_TRUE(BK_Logout(lHandle));
+}
+
 TEST_F(CSimLoginTest, LastErrorBelongsToTheCallingThread)
 {
     EXPECT_FALSE(BK_Logout(777));
