@@ -469,6 +469,10 @@ void VdProvix::EndSearchUI()
 void VdProvix::SlotSearchFinished(bool /*bSucessed*/)
 {
     EndSearchUI();
+    // The end may belong to another search (an add by address) that ran while this refresh cleared the pages:
+    // the pages must show the manager's whole list, not just what that search announced.
+    if (m_pDevManagerUI->Devices().size() != static_cast<int>(m_pDevManager->GetDeviceList().size()))
+        RebuildDevicePages();
 }
 
 void VdProvix::SlotSearchWatchdog()

@@ -371,6 +371,18 @@ TEST_F(VdProvixTest, SearchThatNeverReportsItsEndGivesTheButtonBack)
     EXPECT_EQ(pWindow->CountLabel()->text(), "3");
 }
 
+TEST_F(VdProvixTest, SearchEndLeavesThePagesWithTheManagersWholeList)
+{
+    VdProvix* pWindow = CreateWindowAndWaitForSearch();
+    // As when another search's end arrives after this refresh cleared the pages.
+    pWindow->GetDevManagerUI()->DoCommand("Refresh", QVariant(QString()));
+    pWindow->GetSystemConfigUI()->DoCommand("Refresh", QVariant(QString()));
+    emit CDeviceManager::GetInstance()->SigSearchFinished(true);
+    EXPECT_EQ(pWindow->GetDevManagerUI()->Devices().size(), 3);
+    EXPECT_EQ(pWindow->GetSystemConfigUI()->DeviceCount(), 2);
+    EXPECT_EQ(pWindow->CountLabel()->text(), "3");
+}
+
 struct DISPATCH_CASE
 {
     int nMsgType;
