@@ -2,9 +2,9 @@
 
 #include "VdProvix.h"
 
+#include "device/DeviceSdkLog.h"
 #include "devlist/CDevManagerUI.h"
 #include "devlist/CDevUpgradeUI.h"
-#include "device/DeviceSdkLog.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/DebugLogHandler.h"
 #include "widgets/CNotifyDlg.h"

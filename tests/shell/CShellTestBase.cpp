@@ -1,18 +1,17 @@
 #include "CShellTestBase.h"
 
-#include "shell/StartUp.h"
-#include "shell/VdProvix.h"
+#include "WaitUntil.h"
 
 #include "device/CDeviceManager.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/DebugLogHandler.h"
 #include "foundation/FoundationConstants.h"
 #include "os/LocalAddresses.h"
+#include "shell/StartUp.h"
+#include "shell/VdProvix.h"
 #include "system/CDevBatchConfig.h"
 
 #include "bksim.h"
-
-#include "WaitUntil.h"
 
 const char* const CShellTestBase::LOCAL_IP = "192.168.7.10";
 
