@@ -3,6 +3,8 @@
 #include "WaitUntil.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 class CSimLoginTest : public CSimTestBase
 {
@@ -274,6 +276,20 @@ TEST_F(CSimLoginTest, SetUpCallsAreRecorded)
     EXPECT_TRUE(BK_SimIsLogOpen());
     EXPECT_TRUE(BK_LogClose());
     EXPECT_FALSE(BK_SimIsLogOpen());
+    // With a path the SDK writes its request lines there, without passwords.
+    const std::string strLogPath = AppDir().toStdString() + "/sdk.log";
+    std::strcpy(stLog.szLogPath, strLogPath.c_str());
+    EXPECT_TRUE(BK_LogOpen(&stLog));
+    const BK_HANDLE lHandle = LoginPlain("192.168.50.21", 37777, "admin", "Farm-Admin-01");
+    EXPECT_TRUE(BK_Logout(lHandle));
+    EXPECT_TRUE(BK_LogClose());
+    std::ifstream file(strLogPath);
+    const std::string strFile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(strFile.find("Login|SIMC1001A0001|admin@192.168.50.21:37777"), std::string::npos) << strFile;
+    EXPECT_EQ(strFile.find("Farm-Admin-01"), std::string::npos);
+    std::strcpy(stLog.szLogPath, "/no/such/folder/sdk.log");
+    EXPECT_FALSE(BK_LogOpen(&stLog));
+    EXPECT_EQ(BK_GetLastError(), BK_ERR_OPEN_FILE);
 
     BK_IN_INIT_PARAM stIn{sizeof(BK_IN_INIT_PARAM), 1};
     BK_OUT_INIT_PARAM stOut{sizeof(BK_OUT_INIT_PARAM)};

@@ -267,6 +267,8 @@ void CSimNetwork::Log(const std::string& strOperation, const std::string& strSer
 {
     std::lock_guard<std::mutex> lock(m_mutexLog);
     m_deqLog.push_back(strOperation + "|" + (strSerial.empty() ? "-" : strSerial) + "|" + strDetail);
+    if (m_fileLog.is_open())
+        m_fileLog << m_deqLog.back() << '\n' << std::flush;
     if (m_deqLog.size() > REQUEST_LOG_MAX_LINES)
         m_deqLog.pop_front();
 }
@@ -393,14 +395,30 @@ bool CSimNetwork::LogOpen(const BK_LOG_SET_INFO* pInfo)
         SimSetLastError(BK_ERR_ILLEGAL_PARAM);
         return false;
     }
+    const std::string strPath(pInfo->szLogPath, strnlen(pInfo->szLogPath, sizeof(pInfo->szLogPath)));
+    if (!strPath.empty()) {
+        // The log holds the request lines, which never carry a password.
+        std::lock_guard<std::mutex> lock(m_mutexLog);
+        m_fileLog.close();
+        m_fileLog.clear();
+        m_fileLog.open(strPath, std::ios::app);
+        if (!m_fileLog.is_open()) {
+            SimSetLastError(BK_ERR_OPEN_FILE);
+            return false;
+        }
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bLogOpen = true;
-    m_strLogPath.assign(pInfo->szLogPath, strnlen(pInfo->szLogPath, sizeof(pInfo->szLogPath)));
+    m_strLogPath = strPath;
     return true;
 }
 
 bool CSimNetwork::LogClose()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutexLog);
+        m_fileLog.close();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bLogOpen = false;
     return true;

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -212,4 +213,5 @@ private:
 
     std::mutex m_mutexLog;
     std::deque<std::string> m_deqLog;
+    std::ofstream m_fileLog; // the SDK's own log when it was opened with a path; guarded by m_mutexLog
 };
