@@ -1,11 +1,18 @@
 #include "StartUp.h"
 
-#include "widgets/CBaseDlg.h"
+#include "CAboutUsDlg.h"
+#include "CSearchSetting.h"
+#include "CUserSetting.h"
+#include "MainMenu.h"
+#include "VdProvix.h"
 
 #include "foundation/FoundationConstants.h"
 #include "os/CSingleInstanceLock.h"
+#include "system/CDevBatchConfig.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
@@ -16,31 +23,67 @@ namespace {
 // Held until the process ends, so a second start sees this one running.
 std::unique_ptr<CSingleInstanceLock> g_pInstanceLock;
 
-// Under Xvfb the run script asks for a picture of the main window and, when it has it, for an exit.
-void ScheduleScreenshot(QWidget* pWindow)
+const int SCREENSHOT_POLL_MS = 200;
+// Lets the window's fade-in end before the picture is taken.
+const int SCREENSHOT_MIN_WAIT_MS = 1500;
+
+// Grabs the menu, the about box and the two settings dialogs beside the main picture.
+void GrabDialogs(VdProvix* pWindow, const QString& strDir)
+{
+    MainMenu* pMenu = pWindow->Menu();
+    pWindow->ShowMainMenu();
+    pMenu->grab().save(strDir + "/menu.png");
+    pMenu->hide();
+
+    CAboutUsDlg dlgAbout(pWindow);
+    MainMenu::CentreOnWindow(&dlgAbout, pWindow);
+    dlgAbout.grab().save(strDir + "/about.png");
+    dlgAbout.hide();
+
+    CUserSetting dlgUser(pWindow);
+    MainMenu::CentreOnWindow(&dlgUser, pWindow);
+    dlgUser.grab().save(strDir + "/settings.png");
+    dlgUser.hide();
+
+    pWindow->SlotBtnSearchSettingClicked();
+    pWindow->SearchSettingDlg()->grab().save(strDir + "/search-setting.png");
+    pWindow->SearchSettingDlg()->hide();
+}
+
+// Under Xvfb the run script asks for a picture of the main window after the first search and, when it has
+// it, for an exit.
+void ScheduleScreenshot(VdProvix* pWindow)
 {
     const QString strShot = qEnvironmentVariable("VDPROVIX_SCREENSHOT");
     if (strShot.isEmpty())
         return;
-    QTimer::singleShot(1500, pWindow, [pWindow, strShot] {
+    auto* pTimer = new QTimer(pWindow);
+    auto* pElapsed = new QElapsedTimer();
+    pElapsed->start();
+    QObject::connect(pTimer, &QTimer::timeout, pWindow, [pWindow, pTimer, pElapsed, strShot] {
+        if (pWindow->IsSearching() || pElapsed->elapsed() < SCREENSHOT_MIN_WAIT_MS)
+            return;
+        pTimer->stop();
+        delete pElapsed;
         pWindow->grab().save(strShot);
+        if (qEnvironmentVariableIsSet("VDPROVIX_SCREENSHOT_DIALOGS"))
+            GrabDialogs(pWindow, QFileInfo(strShot).absolutePath());
         if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
-            QApplication::quit();
+            pWindow->close();
     });
+    pTimer->start(SCREENSHOT_POLL_MS);
 }
 
 int RunMainWindow()
 {
-    // TODO: the main window takes this frame's place once it lands; until then the frame alone starts,
-    // shows, closes and tears down.
-    auto pWindow = std::make_unique<CBaseDlg>(nullptr);
-    pWindow->SetTitle(QObject::tr("Tavrin Provix"));
-    pWindow->SetMinMaxButtonsVisible(true, true);
+    VdProvix* pWindow = VdProvix::GetInstance();
     pWindow->resize(1200, 760);
     pWindow->show();
-    ScheduleScreenshot(pWindow.get());
+    ScheduleScreenshot(pWindow);
     const int nExit = QApplication::exec();
-    pWindow.reset();
+    // The manager and the window first; the batch engine outlives the manager's disconnect listener.
+    VdProvix::DestroyInstance();
+    CDevBatchConfig::DestroyInstance();
     return nExit;
 }
 
