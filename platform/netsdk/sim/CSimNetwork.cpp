@@ -499,8 +499,9 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
     SIM_DEVICE& d = *stFound.pDevice;
     if (!m_bInit)
         return fail(BK_LOGIN_ERR_CONNECT, BK_ERR_SDK_INIT);
-    if (!d.bOnline || m_mapBySerial.count(d.strSerial) == 0)
-        return fail(BK_LOGIN_ERR_TIMEOUT, 0);
+    auto itCurrent = m_mapBySerial.find(d.strSerial);
+    if (!d.bOnline || itCurrent == m_mapBySerial.end() || itCurrent->second != stFound.pDevice)
+        return fail(BK_LOGIN_ERR_TIMEOUT, 0); // switched off, or the farm was replaced meanwhile
     if (bSecure && d.strSecureLogin == "refuse")
         return fail(BK_LOGIN_ERR_SECURE_REFUSED, 0);
     if (!bSecure && d.strSecureLogin == "only")
@@ -588,14 +589,19 @@ bool CSimNetwork::BeginCall(BK_HANDLE lLoginID, const char* szOperation, const s
             SimSetLastError(BK_ERR_SDK_INIT);
             return false;
         }
+        std::string strDetail;
+        for (const std::string& strName : vecNames) {
+            if (!strName.empty())
+                strDetail += (strDetail.empty() ? "" : ":") + strName;
+        }
         auto it = m_mapSessions.find(lLoginID);
         if (it == m_mapSessions.end()) {
-            Log(szOperation, "", vecNames.empty() ? std::string() : vecNames.front());
+            Log(szOperation, "", strDetail);
             SimSetLastError(BK_ERR_INVALID_HANDLE);
             return false;
         }
         const SESSION& stSession = it->second;
-        Log(szOperation, stSession.pDevice->strSerial, vecNames.empty() ? std::string() : vecNames.front());
+        Log(szOperation, stSession.pDevice->strSerial, strDetail);
         if (stSession.bBroken || !stSession.pDevice->bOnline) {
             SimSetLastError(BK_ERR_NETWORK);
             return false;
@@ -848,7 +854,7 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     const std::string strConfigName =
         jsParams.isObject() && jsParams["name"].isString() ? jsParams["name"].asString() : std::string();
     CALL stCall;
-    if (!BeginCall(lLoginID, szOperation, {strConfigName, strMethod}, nWaitTime, stCall))
+    if (!BeginCall(lLoginID, szOperation, {strMethod, strConfigName}, nWaitTime, stCall))
         return false;
     if (stCall.bRawReply) {
         strReply = stCall.strRawReply;
