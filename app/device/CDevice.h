@@ -88,6 +88,9 @@ public:
     std::atomic<int32_t> m_nLoginMode{0};
     std::atomic<bool> m_bNeedInitStep{true};
     std::atomic<int32_t> m_nStateCode{0};
+    // Set while a firmware upgrade runs; m_nSendPhase is 1 while the file is still being sent.
+    std::atomic<bool> m_bUpgrading{false};
+    std::atomic<int32_t> m_nSendPhase{0};
     DevConnectPort m_stConnectPort;
     Json::Value m_jsHttps;
 

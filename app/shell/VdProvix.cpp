@@ -36,6 +36,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -724,14 +725,36 @@ bool VdProvix::PrepareClose()
 {
     if (m_bClosing)
         return true;
-    // TODO: ask tr("Program is sending file, Are you sure to close software ?") once per device whose upgrade
-    // is sending its file; the device object carries no upgrade state until the upgrade page lands.
+    if (!ConfirmCloseWhileSending())
+        return false;
     m_bClosing = true;
     LogoutListedDevices();
     if (m_pBatchConfig->m_bBusy)
         m_pBatchConfig->StopBatch();
     m_pDevManager->SetStopSearch(true);
     QApplication::quit();
+    return true;
+}
+
+bool VdProvix::ConfirmCloseWhileSending()
+{
+    // Copied under the lock; the questions are asked without it.
+    std::vector<std::string> vecSending;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        for (IDevice* pDevice : m_pDevManager->DeviceListLocked())
+        {
+            auto* pCDevice = dynamic_cast<CDevice*>(pDevice);
+            if (pCDevice && pCDevice->m_bUpgrading && pCDevice->m_nSendPhase == 1)
+                vecSending.push_back(pCDevice->m_stSearchInfo.szSerialNo);
+        }
+    }
+    for (size_t i = 0; i < vecSending.size(); ++i)
+    {
+        if (CNotifyDlg::ShowMsgBox(tr("Program is sending file, Are you sure to close software ?"), this,
+                                   NOTIFY_OK_CANCEL, true) != 1)
+            return false;
+    }
     return true;
 }
 

@@ -125,6 +125,8 @@ private:
     void RebuildDevicePages();
     void AddToDevicePages(IDevice* pDevice, bool bAllButIPv6);
     bool IsListed(IDevice* pDevice) const;
+    // Asks once per device that is still sending firmware; false when the user keeps the window open.
+    bool ConfirmCloseWhileSending();
     void LogoutListedDevices();
 
     QStackedLayout* m_pStackedLayout = nullptr;

@@ -234,6 +234,10 @@
 <context>
     <name>VdProvix</name>
     <message>
+        <source>Program is sending file, Are you sure to close software ?</source>
+        <translation>程序正在发送文件，确定要关闭软件吗？</translation>
+    </message>
+    <message>
         <source>Tavrin Provix</source>
         <translation>Tavrin Provix</translation>
     </message>

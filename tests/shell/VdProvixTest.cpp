@@ -6,6 +6,7 @@
 
 #include "config/CDevIPCConfigUI.h"
 #include "config/CDeviceConfigUI.h"
+#include "device/CDevice.h"
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
 #include "devlist/CDevManagerUI.h"
@@ -575,6 +576,48 @@ TEST_F(VdProvixTest, CloseLogsOutTheLoggedInDevicesOnce)
     EXPECT_EQ(QString(szLog).count("Logout|"), 2) << szLog;
     // Once closing, a second request is accepted at once.
     EXPECT_TRUE(pWindow->PrepareClose());
+}
+
+TEST_F(VdProvixTest, CloseAsksOncePerDeviceSendingFirmwareAndCancelKeepsTheWindow)
+{
+    VdProvix* pWindow = CreateWindowAndWaitForSearch();
+    pWindow->show();
+    int nErr = 0;
+    std::vector<CDevice*> vecSending;
+    for (const char* szSerial : {"SHEL0001", "SHEL0002"})
+    {
+        auto* pDevice = dynamic_cast<CDevice*>(ListedDevice(szSerial));
+        ASSERT_NE(pDevice, nullptr);
+        const BK_HANDLE lHandle = pDevice->LoginDevice(pDevice->m_stSearchInfo.szIP, pDevice->m_stSearchInfo.nPort,
+                                                       "admin", "Farm-Admin-01", 0, &nErr);
+        ASSERT_NE(lHandle, 0) << std::hex << nErr;
+        pDevice->SetLoginHandle(lHandle);
+        pDevice->m_bUpgrading = true;
+        pDevice->m_nSendPhase = 1;
+        vecSending.push_back(pDevice);
+    }
+    // An upgrade past its sending phase is not asked about.
+    vecSending.back()->m_nSendPhase = 2;
+    m_answerer.Queue("Cancel");
+    EXPECT_FALSE(pWindow->PrepareClose());
+    EXPECT_FALSE(pWindow->IsClosing());
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 2);
+
+    vecSending.back()->m_nSendPhase = 1;
+    m_answerer.Queue("OK");
+    m_answerer.Queue("Cancel");
+    EXPECT_FALSE(pWindow->PrepareClose());
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 2) << "no device is logged out when the window stays open";
+    const QStringList lstShown = m_answerer.ShownTexts();
+    EXPECT_EQ(lstShown.count("Program is sending file, Are you sure to close software ?"), 3);
+
+    m_answerer.Queue("OK");
+    m_answerer.Queue("OK");
+    EXPECT_TRUE(pWindow->PrepareClose());
+    EXPECT_TRUE(pWindow->IsClosing());
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
+    for (CDevice* pDevice : vecSending)
+        pDevice->m_bUpgrading = false;
 }
 
 TEST_F(VdProvixTest, CloseStopsABusyBatchAndTheSearch)
