@@ -13,11 +13,18 @@
 
 #include "bksim.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 const char* const CShellTestBase::LOCAL_IP = "192.168.7.10";
 
 void CShellTestBase::SetUp()
 {
     CVdTestBase::SetUp();
+    // A window closed by an earlier test called quit() with no main loop running, which makes every later
+    // modal exec() return at once; a short run of the main loop clears that.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     const std::string strFarm = std::string(VD_TEST_DATA) + "/farms/farm-three-cameras-one-ipv6.json";
     char szError[512] = {};
     ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;

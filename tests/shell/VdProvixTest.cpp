@@ -583,41 +583,46 @@ TEST_F(VdProvixTest, CloseAsksOncePerDeviceSendingFirmwareAndCancelKeepsTheWindo
     VdProvix* pWindow = CreateWindowAndWaitForSearch();
     pWindow->show();
     int nErr = 0;
-    std::vector<CDevice*> vecSending;
     for (const char* szSerial : {"SHEL0001", "SHEL0002"})
     {
-        auto* pDevice = dynamic_cast<CDevice*>(ListedDevice(szSerial));
+        IDevice* pDevice = ListedDevice(szSerial);
         ASSERT_NE(pDevice, nullptr);
         const BK_HANDLE lHandle = pDevice->LoginDevice(pDevice->m_stSearchInfo.szIP, pDevice->m_stSearchInfo.nPort,
                                                        "admin", "Farm-Admin-01", 0, &nErr);
         ASSERT_NE(lHandle, 0) << std::hex << nErr;
         pDevice->SetLoginHandle(lHandle);
-        pDevice->m_bUpgrading = true;
-        pDevice->m_nSendPhase = 1;
-        vecSending.push_back(pDevice);
     }
+    const auto setUpgrade = [this](const char* szSerial, bool bUpgrading, int nPhase) {
+        auto* pDevice = dynamic_cast<CDevice*>(ListedDevice(szSerial));
+        ASSERT_NE(pDevice, nullptr);
+        pDevice->m_bUpgrading = bUpgrading;
+        pDevice->m_nSendPhase = nPhase;
+    };
+    const QString strQuestion = "Program is sending file, Are you sure to close software ?";
+
     // An upgrade past its sending phase is not asked about.
-    vecSending.back()->m_nSendPhase = 2;
+    setUpgrade("SHEL0001", true, 1);
+    setUpgrade("SHEL0002", true, 2);
     m_answerer.Queue("Cancel");
     EXPECT_FALSE(pWindow->PrepareClose());
     EXPECT_FALSE(pWindow->IsClosing());
-    EXPECT_EQ(BK_SimGetTotalSessionCount(), 2);
+    EXPECT_EQ(m_answerer.ShownTexts(), QStringList{strQuestion});
 
-    vecSending.back()->m_nSendPhase = 1;
+    // Two devices sending: asked twice; Cancel on the second keeps the window and every session.
+    m_answerer.Clear();
+    setUpgrade("SHEL0002", true, 1);
     m_answerer.Queue("OK");
     m_answerer.Queue("Cancel");
     EXPECT_FALSE(pWindow->PrepareClose());
-    EXPECT_EQ(BK_SimGetTotalSessionCount(), 2) << "no device is logged out when the window stays open";
-    const QStringList lstShown = m_answerer.ShownTexts();
-    EXPECT_EQ(lstShown.count("Program is sending file, Are you sure to close software ?"), 3);
+    EXPECT_EQ(m_answerer.ShownTexts(), QStringList({strQuestion, strQuestion}));
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 2);
 
+    m_answerer.Clear();
     m_answerer.Queue("OK");
     m_answerer.Queue("OK");
     EXPECT_TRUE(pWindow->PrepareClose());
     EXPECT_TRUE(pWindow->IsClosing());
     EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
-    for (CDevice* pDevice : vecSending)
-        pDevice->m_bUpgrading = false;
 }
 
 TEST_F(VdProvixTest, CloseStopsABusyBatchAndTheSearch)
