@@ -103,11 +103,11 @@ bool CSheetPart::ParseCell(QXmlStreamReader& reader, SHEET_CELL& cell, QString& 
 bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecSharedStrings, QString& strError)
 {
     m_strXml = DecodePart(baXml, m_eEncoding);
+    ExpandSelfClosingRoot(m_strXml);
     m_pSharedStrings = &vecSharedStrings;
     m_mapRows.clear();
     m_vecColumns.clear();
     QXmlStreamReader reader(m_strXml);
-    qint64 nPrevEnd = 0;
     int nDepth = 0;
     bool bRootSeen = false;
     bool bInSheetData = false;
@@ -137,7 +137,7 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
                 m_nAfterHeadEnd = nOffset;
                 m_nAfterSheetPrEnd = nOffset;
             } else if (nDepth == 2) {
-                nDepth2Start = int(nPrevEnd);
+                nDepth2Start = TagStart(m_strXml, nOffset);
                 if (name == QLatin1String("sheetData")) {
                     bInSheetData = true;
                     m_spanSheetData.nStart = nDepth2Start;
@@ -185,10 +185,10 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
                 nRowNumber = nNumber;
                 nLastColumn = 0;
                 pRow = &m_mapRows[nNumber];
-                pRow->nStart = int(nPrevEnd);
+                pRow->nStart = TagStart(m_strXml, nOffset);
                 pRow->nStartTagEnd = nOffset;
             } else if (nDepth == 4 && pRow && name == QLatin1String("c")) {
-                const int nCellStart = int(nPrevEnd);
+                const int nCellStart = TagStart(m_strXml, nOffset);
                 const QXmlStreamAttributes attrs = reader.attributes();
                 int nColumn = nLastColumn + 1;
                 const QStringRef refR = attrs.value(QLatin1String("r"));
@@ -278,7 +278,6 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
             }
             --nDepth;
         }
-        nPrevEnd = reader.characterOffset();
     }
     m_pSharedStrings = nullptr;
     if (!bRootSeen)

@@ -97,8 +97,8 @@ const char* VAlignName(Format::VerticalAlignment eAlign)
 bool CStyleTable::Load(const QByteArray& baXml, QString& strError)
 {
     m_strXml = baXml.isEmpty() ? QString::fromLatin1(DEFAULT_STYLES) : DecodePart(baXml, m_eEncoding);
+    ExpandSelfClosingRoot(m_strXml);
     QXmlStreamReader reader(m_strXml);
-    qint64 nPrevEnd = 0;
     int nDepth = 0;
     int nSection = -1;
     bool bInFont0 = false;
@@ -127,7 +127,7 @@ bool CStyleTable::Load(const QByteArray& baXml, QString& strError)
                         nSection = i;
                         STYLE_SECTION& sec = m_arrSections[i];
                         sec.bPresent = true;
-                        sec.nStartTagBegin = int(nPrevEnd);
+                        sec.nStartTagBegin = TagStart(m_strXml, nOffset);
                         sec.nStartTagEnd = int(nOffset);
                         sec.nCount = 0;
                     }
@@ -161,23 +161,19 @@ bool CStyleTable::Load(const QByteArray& baXml, QString& strError)
                 bInFont0 = false;
             if (nDepth == 2 && nSection >= 0) {
                 STYLE_SECTION& sec = m_arrSections[nSection];
-                sec.bSelfClosing = nPrevEnd == nOffset;
-                sec.nCloseBegin = int(nPrevEnd);
+                sec.bSelfClosing = nOffset == sec.nStartTagEnd;
+                sec.nCloseBegin = sec.bSelfClosing ? int(nOffset) : TagStart(m_strXml, nOffset);
                 nSection = -1;
             }
             if (nDepth == 1)
-                m_nRootClose = int(nPrevEnd);
+                m_nRootClose = TagStart(m_strXml, nOffset);
             --nDepth;
         }
-        nPrevEnd = nOffset;
     }
     if (!bRootSeen) {
         strError = QStringLiteral("Styles: the part is empty.");
         return false;
     }
-    // A root that closes itself has nowhere to insert before; treat its end as the insertion point.
-    if (m_nRootClose <= 0)
-        m_nRootClose = int(nPrevEnd);
     return true;
 }
 

@@ -174,6 +174,31 @@ QString RelativeTarget(const QString& strSourcePart, const QString& strPart)
     return QLatin1Char('/') + strPart;
 }
 
+int TagStart(const QString& strXml, qint64 nOffset)
+{
+    return qMax(0, strXml.lastIndexOf(QLatin1Char('<'), int(nOffset) - 1));
+}
+
+void ExpandSelfClosingRoot(QString& strXml)
+{
+    QXmlStreamReader reader(strXml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError() || reader.tokenType() == QXmlStreamReader::DTD)
+            return;
+        if (!reader.isStartElement())
+            continue;
+        const qint64 nStartEnd = reader.characterOffset();
+        const QString strName = reader.qualifiedName().toString();
+        reader.readNext();
+        if (reader.isEndElement() && reader.characterOffset() == nStartEnd && nStartEnd >= 2
+            && strXml.at(int(nStartEnd) - 2) == QLatin1Char('/')) {
+            strXml.replace(int(nStartEnd) - 2, 2, QLatin1String("></") + strName + QLatin1Char('>'));
+        }
+        return;
+    }
+}
+
 bool ReadNextGuarded(QXmlStreamReader& reader, QString& strError)
 {
     reader.readNext();
@@ -192,7 +217,6 @@ bool ParseRelationships(const QString& strXml, std::vector<XLSX_RELATIONSHIP>& v
 {
     vecRels.clear();
     QXmlStreamReader reader(strXml);
-    qint64 nPrevEnd = 0;
     while (!reader.atEnd()) {
         if (!ReadNextGuarded(reader, strError))
             return false;
@@ -203,7 +227,7 @@ bool ParseRelationships(const QString& strXml, std::vector<XLSX_RELATIONSHIP>& v
             rel.strType = attrs.value(QLatin1String("Type")).toString();
             rel.strTarget = attrs.value(QLatin1String("Target")).toString();
             rel.bExternal = attrs.value(QLatin1String("TargetMode")) == QLatin1String("External");
-            rel.nStart = int(nPrevEnd);
+            rel.nStart = TagStart(strXml, reader.characterOffset());
             reader.skipCurrentElement();
             if (reader.hasError()) {
                 strError = QStringLiteral("Malformed relationships: %1").arg(reader.errorString());
@@ -212,7 +236,6 @@ bool ParseRelationships(const QString& strXml, std::vector<XLSX_RELATIONSHIP>& v
             rel.nEnd = int(reader.characterOffset());
             vecRels.push_back(rel);
         }
-        nPrevEnd = reader.characterOffset();
     }
     return true;
 }
@@ -333,10 +356,8 @@ bool FindElements(const QString& strXml, const QString& strLocalName, int nDepth
 {
     vecOut.clear();
     QXmlStreamReader reader(strXml);
-    qint64 nPrevEnd = 0;
     int nCurrent = 0;
-    std::vector<int> vecOpen; // indexes into vecOut of elements still open, by depth
-    std::vector<int> vecStack;
+    std::vector<int> vecStack; // index into vecOut of each open element, -1 for others
     while (!reader.atEnd()) {
         if (!ReadNextGuarded(reader, strError))
             return false;
@@ -346,7 +367,7 @@ bool FindElements(const QString& strXml, const QString& strLocalName, int nDepth
             int nIndex = -1;
             if (reader.name() == strLocalName && (nDepth == 0 || nDepth == nCurrent)) {
                 XML_ELEMENT element;
-                element.nStart = int(nPrevEnd);
+                element.nStart = TagStart(strXml, nOffset);
                 element.nStartTagEnd = nOffset;
                 element.nDepth = nCurrent;
                 element.strPrefix =
@@ -365,13 +386,12 @@ bool FindElements(const QString& strXml, const QString& strLocalName, int nDepth
                 vecStack.pop_back();
             if (nIndex >= 0) {
                 XML_ELEMENT& element = vecOut[size_t(nIndex)];
-                element.nCloseBegin = int(nPrevEnd);
+                element.bSelfClosing = nOffset == element.nStartTagEnd;
+                element.nCloseBegin = element.bSelfClosing ? nOffset : TagStart(strXml, nOffset);
                 element.nEnd = nOffset;
-                element.bSelfClosing = nPrevEnd == nOffset;
             }
             --nCurrent;
         }
-        nPrevEnd = reader.characterOffset();
     }
     return true;
 }

@@ -43,6 +43,14 @@ QString RelativeTarget(const QString& strSourcePart, const QString& strPart);
 // Parses a .rels part; false on malformed XML.
 bool ParseRelationships(const QString& strXml, std::vector<XLSX_RELATIONSHIP>& vecRels, QString& strError);
 
+// Start of the tag that ends at nOffset. The reader's character offset runs ahead after text (it has read
+// the next '<' already), so element starts are found from the tag's own end; '<' cannot occur inside a tag.
+int TagStart(const QString& strXml, qint64 nOffset);
+
+// Rewrites a root element that closes itself ("<worksheet/>") as an open and a close tag, so that
+// children can be inserted before its end.
+void ExpandSelfClosingRoot(QString& strXml);
+
 // Rejects a DTD (workbook parts never carry one) and reports whether the reader moved on cleanly.
 bool ReadNextGuarded(QXmlStreamReader& reader, QString& strError);
 

@@ -316,15 +316,17 @@ TEST_F(CDocumentTest, ReplacingASharedFormulaKeepsTheOtherCellsValues)
 
 TEST_F(CDocumentTest, UsedRangeCountsOnlyCellsWithContent)
 {
-    // The stored dimension claims the whole sheet; rows and cells without numbers follow on from the last;
-    // row 50 is formatted but empty.
+    // Indented like some generators write it. The stored dimension claims the whole sheet; rows and cells
+    // without numbers follow on from the last; row 50 is formatted but empty.
     const QString strPath = PathOf("sparse.xlsx");
     ASSERT_TRUE(WriteFile(strPath, PackageWithSheet(SheetXml(
-                                       "<dimension ref=\"A1:XFD1048576\"/><sheetData>"
-                                       "<row><c t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c><c><v>2</v></c></row>"
-                                       "<row r=\"4\"><c r=\"C4\" t=\"b\"><v>1</v></c></row>"
-                                       "<row r=\"50\" ht=\"20\" customHeight=\"1\"><c r=\"A50\" s=\"0\"/></row>"
-                                       "</sheetData>"))));
+                                       "\n  <dimension ref=\"A1:XFD1048576\"/>\n  <sheetData>\n"
+                                       "    <row>\n      <c t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>\n"
+                                       "      <c><v>2</v></c>\n    </row>\n"
+                                       "    <!-- a comment -->\n"
+                                       "    <row r=\"4\">\n      <c r=\"C4\" t=\"b\"> <v>1</v> </c>\n    </row>\n"
+                                       "    <row r=\"50\" ht=\"20\" customHeight=\"1\"><c r=\"A50\" s=\"0\"/></row>\n"
+                                       "  </sheetData>\n"))));
     Document doc(strPath);
     ASSERT_TRUE(doc.isLoadPackage()) << doc.errorString().toStdString();
     EXPECT_EQ(doc.dimension().toString(), QStringLiteral("A1:C4"));
@@ -336,11 +338,16 @@ TEST_F(CDocumentTest, UsedRangeCountsOnlyCellsWithContent)
     EXPECT_FALSE(doc.write(1, 16385, QStringLiteral("x")));
     EXPECT_FALSE(doc.write(1048577, 1, QStringLiteral("x")));
 
+    ASSERT_TRUE(doc.write(4, 4, QStringLiteral("next to C4")));
     ASSERT_TRUE(doc.write(6, 2, QStringLiteral("new")));
     ASSERT_TRUE(doc.save()) << doc.errorString().toStdString();
     QString strError;
     const QJsonObject jsSheet = COpenpyxl::Sheet(COpenpyxl::Dump(strPath, strError), QStringLiteral("Sheet1"));
+    ASSERT_FALSE(jsSheet.isEmpty()) << strError.toStdString();
     EXPECT_EQ(Cell(jsSheet, "A1").value("v").toString(), QStringLiteral("ab"));
+    EXPECT_EQ(Cell(jsSheet, "B1").value("v").toInt(), 2);
+    EXPECT_TRUE(Cell(jsSheet, "C4").value("v").toBool());
+    EXPECT_EQ(Cell(jsSheet, "D4").value("v").toString(), QStringLiteral("next to C4"));
     EXPECT_EQ(Cell(jsSheet, "B6").value("v").toString(), QStringLiteral("new"));
     EXPECT_EQ(jsSheet.value("max_row").toInt(), 50) << "the formatted row is kept";
 }
