@@ -1,12 +1,12 @@
 #include "CSheetPart.h"
 
 #include "CStyleTable.h"
+#include "CXmlScanner.h"
 #include "CellReference.h"
 #include "XlsxConstants.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -38,65 +38,56 @@ void CSheetPart::InitEmpty()
     m_bModified = true;
 }
 
-bool CSheetPart::ParseCell(QXmlStreamReader& reader, SHEET_CELL& cell, QString& strType, QString& strRaw,
-                           QString& strError)
+bool CSheetPart::ParseCell(CXmlScanner& scanner, SHEET_CELL& cell, CELL_TEXT& text, QString& strError)
 {
     // Reads the children of <c> up to its end tag.
-    int nDepth = 0;
+    const int nCellDepth = scanner.Depth();
     bool bInline = false;
-    int nInlineRunDepth = -1;
-    while (!reader.atEnd()) {
-        if (!ReadNextGuarded(reader, strError))
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_END && scanner.Depth() == nCellDepth - 1)
+            break;
+        if (eToken == CXmlScanner::TOKEN_ERROR || eToken == CXmlScanner::TOKEN_EOF) {
+            strError = scanner.ErrorString();
             return false;
-        if (reader.isStartElement()) {
-            ++nDepth;
-            const QStringRef name = reader.name();
-            if (nDepth == 1 && name == QLatin1String("v")) {
-                strRaw = reader.readElementText();
-                --nDepth;
-            } else if (nDepth == 1 && name == QLatin1String("f")) {
-                const QXmlStreamAttributes attrs = reader.attributes();
-                cell.bFormula = true;
-                if (attrs.value(QLatin1String("t")) == QLatin1String("shared")) {
-                    bool bOk = false;
-                    const int nIndex = attrs.value(QLatin1String("si")).toInt(&bOk);
-                    if (bOk && nIndex >= 0) {
-                        cell.nSharedIndex = nIndex;
-                        cell.bSharedMaster = attrs.hasAttribute(QLatin1String("ref"));
-                    }
+        }
+        if (eToken != CXmlScanner::TOKEN_START)
+            continue;
+        const int nDepth = scanner.Depth() - nCellDepth;
+        bool bOk = true;
+        if (nDepth == 1 && scanner.NameIs("v")) {
+            bOk = scanner.ReadElementTextRef(text.refValue, text.strScratch);
+            text.bHasValue = bOk;
+        } else if (nDepth == 1 && scanner.NameIs("f")) {
+            cell.bFormula = true;
+            if (scanner.Attribute("t") == QLatin1String("shared")) {
+                bool bIndexOk = false;
+                const int nIndex = scanner.Attribute("si").toInt(&bIndexOk);
+                if (bIndexOk && nIndex >= 0) {
+                    cell.nSharedIndex = nIndex;
+                    cell.bSharedMaster = scanner.HasAttribute("ref");
                 }
-                cell.strFormula = reader.readElementText();
-                --nDepth;
-            } else if (nDepth == 1 && name == QLatin1String("is")) {
-                bInline = true;
-                strRaw.clear();
-            } else if (bInline && name == QLatin1String("t") && (nDepth == 2 || nDepth == nInlineRunDepth + 1)) {
-                strRaw += reader.readElementText();
-                --nDepth;
-            } else if (bInline && nDepth == 2 && name == QLatin1String("r")) {
-                nInlineRunDepth = nDepth;
-            } else {
-                reader.skipCurrentElement(); // phonetic runs, extensions
-                if (reader.hasError()) {
-                    strError = reader.errorString();
-                    return false;
-                }
-                --nDepth;
             }
-            if (reader.hasError()) {
-                strError = QStringLiteral("Malformed cell: %1").arg(reader.errorString());
-                return false;
-            }
-        } else if (reader.isEndElement()) {
-            if (nDepth == 0)
-                break;
-            if (nDepth == nInlineRunDepth)
-                nInlineRunDepth = -1;
-            --nDepth;
+            bOk = scanner.ReadElementText(cell.strFormula);
+        } else if (nDepth == 1 && scanner.NameIs("is")) {
+            bInline = true;
+            text.strInline = QLatin1String("");
+        } else if (bInline && scanner.NameIs("t") && (nDepth == 2 || nDepth == 3)) {
+            // Depth 3 is reached only inside a run: every other child of <is> is skipped whole.
+            QString strPart;
+            bOk = scanner.ReadElementText(strPart);
+            text.strInline += strPart;
+        } else if (bInline && nDepth == 2 && scanner.NameIs("r")) {
+            continue;
+        } else {
+            bOk = scanner.SkipElement(); // phonetic runs, run properties, extensions
+        }
+        if (!bOk) {
+            strError = scanner.ErrorString().isEmpty() ? QStringLiteral("malformed cell") : scanner.ErrorString();
+            return false;
         }
     }
-    if (bInline && strType.isEmpty())
-        strType = QStringLiteral("inlineStr");
+    text.bInline = bInline;
     return true;
 }
 
@@ -104,77 +95,68 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
 {
     m_strXml = DecodePart(baXml, m_eEncoding);
     ExpandSelfClosingRoot(m_strXml);
-    m_pSharedStrings = &vecSharedStrings;
     m_mapRows.clear();
     m_vecColumns.clear();
-    QXmlStreamReader reader(m_strXml);
-    int nDepth = 0;
+    CXmlScanner scanner(m_strXml);
     bool bRootSeen = false;
     bool bInSheetData = false;
     bool bInCols = false;
-    int nDepth2Start = 0;
     SHEET_ROW* pRow = nullptr;
     int nRowNumber = 0;
     int nLastColumn = 0;
     auto fail = [&](const QString& strText) {
         strError = QStringLiteral("Worksheet: ") + strText;
-        m_pSharedStrings = nullptr;
         return false;
     };
-    while (!reader.atEnd()) {
-        if (!ReadNextGuarded(reader, strError))
-            return fail(strError);
-        const int nOffset = int(reader.characterOffset());
-        if (reader.isStartElement()) {
-            ++nDepth;
-            const QStringRef name = reader.name();
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_EOF)
+            break;
+        if (eToken == CXmlScanner::TOKEN_ERROR)
+            return fail(scanner.ErrorString());
+        if (eToken == CXmlScanner::TOKEN_START) {
+            const int nDepth = scanner.Depth();
             if (nDepth == 1) {
-                if (name != QLatin1String("worksheet"))
+                if (!scanner.NameIs("worksheet"))
                     return fail(QStringLiteral("the part is not a worksheet."));
                 bRootSeen = true;
-                m_strPrefix = reader.prefix().isEmpty() ? QString() : reader.prefix().toString() + QLatin1Char(':');
-                m_nRootStartEnd = nOffset;
-                m_nAfterHeadEnd = nOffset;
-                m_nAfterSheetPrEnd = nOffset;
+                const QStringRef prefix = scanner.Prefix();
+                m_strPrefix = prefix.isEmpty() ? QString() : prefix.toString() + QLatin1Char(':');
+                m_nRootStartEnd = scanner.TokenEnd();
+                m_nAfterHeadEnd = m_nRootStartEnd;
+                m_nAfterSheetPrEnd = m_nRootStartEnd;
             } else if (nDepth == 2) {
-                nDepth2Start = TagStart(m_strXml, nOffset);
-                if (name == QLatin1String("sheetData")) {
+                if (scanner.NameIs("sheetData")) {
                     bInSheetData = true;
-                    m_spanSheetData.nStart = nDepth2Start;
-                } else if (name == QLatin1String("cols")) {
+                    m_spanSheetData.nStart = scanner.TokenStart();
+                } else if (scanner.NameIs("cols")) {
                     bInCols = true;
-                    m_spanCols.nStart = nDepth2Start;
-                } else if (name == QLatin1String("dimension")) {
-                    m_spanDimension.nStart = nDepth2Start;
-                } else if (name == QLatin1String("sheetFormatPr")) {
+                    m_spanCols.nStart = scanner.TokenStart();
+                } else if (scanner.NameIs("dimension")) {
+                    m_spanDimension.nStart = scanner.TokenStart();
+                } else if (scanner.NameIs("sheetFormatPr")) {
                     bool bOk = false;
-                    const double dWidth =
-                        reader.attributes().value(QLatin1String("defaultColWidth")).toDouble(&bOk);
+                    const double dWidth = scanner.Attribute("defaultColWidth").toDouble(&bOk);
                     if (bOk && dWidth >= 0 && dWidth <= 255)
                         m_dDefaultColumnWidth = dWidth;
                 }
-            } else if (nDepth == 3 && bInCols && name == QLatin1String("col")) {
+            } else if (nDepth == 3 && bInCols && scanner.NameIs("col")) {
                 SHEET_COLUMN column;
-                for (const QXmlStreamAttribute& attr : reader.attributes()) {
-                    const QString strName = attr.qualifiedName().toString();
-                    if (strName == QLatin1String("min"))
-                        column.nMin = attr.value().toInt();
-                    else if (strName == QLatin1String("max"))
-                        column.nMax = attr.value().toInt();
-                    else if (strName == QLatin1String("width"))
-                        column.dWidth = attr.value().toDouble(&column.bHasWidth);
-                    else if (strName != QLatin1String("customWidth"))
-                        column.vecAttrs.append({strName, attr.value().toString()});
-                }
+                column.nMin = scanner.Attribute("min").toInt();
+                column.nMax = scanner.Attribute("max").toInt();
+                column.dWidth = scanner.Attribute("width").toDouble(&column.bHasWidth);
+                column.vecAttrs = scanner.OtherAttributes({"min", "max", "width", "customWidth"});
                 if (column.nMin < 1 || column.nMax < column.nMin || column.nMax > XLSX_MAX_COLUMNS)
                     return fail(QStringLiteral("a column entry is out of range."));
+                if (column.bHasWidth && (!std::isfinite(column.dWidth) || column.dWidth < 0 || column.dWidth > 65535))
+                    column.bHasWidth = false;
                 m_vecColumns.push_back(column);
-            } else if (nDepth == 3 && bInSheetData && name == QLatin1String("row")) {
-                const QStringRef refR = reader.attributes().value(QLatin1String("r"));
+            } else if (nDepth == 3 && bInSheetData && scanner.NameIs("row")) {
+                const QString strR = scanner.Attribute("r");
                 int nNumber = nRowNumber + 1;
-                if (!refR.isEmpty()) {
+                if (!strR.isEmpty()) {
                     bool bOk = false;
-                    nNumber = refR.toInt(&bOk);
+                    nNumber = strR.toInt(&bOk);
                     if (!bOk)
                         return fail(QStringLiteral("a row number is not a number."));
                 }
@@ -185,13 +167,14 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
                 nRowNumber = nNumber;
                 nLastColumn = 0;
                 pRow = &m_mapRows[nNumber];
-                pRow->nStart = TagStart(m_strXml, nOffset);
-                pRow->nStartTagEnd = nOffset;
-            } else if (nDepth == 4 && pRow && name == QLatin1String("c")) {
-                const int nCellStart = TagStart(m_strXml, nOffset);
-                const QXmlStreamAttributes attrs = reader.attributes();
+                pRow->nStart = scanner.TokenStart();
+                pRow->nStartTagEnd = scanner.TokenEnd();
+            } else if (nDepth == 4 && pRow && scanner.NameIs("c")) {
+                SHEET_CELL cell;
+                cell.nStart = scanner.TokenStart();
                 int nColumn = nLastColumn + 1;
-                const QStringRef refR = attrs.value(QLatin1String("r"));
+                QString strScratch;
+                const QStringRef refR = scanner.AttributeRef("r", strScratch);
                 if (!refR.isEmpty()) {
                     int nCellRow = 0;
                     if (!CellReference::Parse(refR, nCellRow, nColumn))
@@ -202,84 +185,83 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
                 if (nColumn > XLSX_MAX_COLUMNS)
                     return fail(QStringLiteral("a cell lies beyond the last column."));
                 nLastColumn = nColumn;
-                SHEET_CELL cell;
-                cell.nStart = nCellStart;
-                const QStringRef refS = attrs.value(QLatin1String("s"));
+                const QStringRef refS = scanner.AttributeRef("s", strScratch);
                 if (!refS.isEmpty()) {
                     bool bOk = false;
                     cell.nStyle = refS.toInt(&bOk);
                     if (!bOk || cell.nStyle < 0)
                         return fail(QStringLiteral("a cell style is not a number."));
                 }
-                QString strType = attrs.value(QLatin1String("t")).toString();
-                QString strRaw;
-                bool bHasRaw = false;
-                if (!ParseCell(reader, cell, strType, strRaw, strError))
+                QString strTypeScratch;
+                const QStringRef refType = scanner.AttributeRef("t", strTypeScratch);
+                CELL_TEXT text;
+                if (!ParseCell(scanner, cell, text, strError))
                     return fail(strError);
-                bHasRaw = !strRaw.isNull();
-                cell.nEnd = int(reader.characterOffset());
-                if (strType == QLatin1String("s")) {
+                cell.nEnd = scanner.TokenEnd();
+                const QStringRef refRaw = text.bInline && !text.bHasValue ? QStringRef(&text.strInline) : text.refValue;
+                const bool bHasRaw = text.bHasValue || text.bInline;
+                if (refType == QLatin1String("s")) {
                     if (bHasRaw) {
                         bool bOk = false;
-                        const int nIndex = strRaw.trimmed().toInt(&bOk);
+                        const int nIndex = refRaw.trimmed().toInt(&bOk);
                         if (!bOk || nIndex < 0 || nIndex >= vecSharedStrings.size())
                             return fail(QStringLiteral("a shared string index is out of range."));
                         cell.vValue = vecSharedStrings.at(nIndex);
                     }
-                } else if (strType == QLatin1String("inlineStr") || strType == QLatin1String("str")
-                           || strType == QLatin1String("e")) {
+                } else if (refType == QLatin1String("inlineStr") || refType == QLatin1String("str")
+                           || refType == QLatin1String("e") || (refType.isEmpty() && text.bInline)) {
+                    if (text.bInline)
+                        cell.vValue = DecodeXlsxEscapes(text.strInline);
+                    else if (bHasRaw)
+                        cell.vValue = DecodeXlsxEscapes(refRaw.toString());
+                } else if (refType == QLatin1String("b")) {
                     if (bHasRaw)
-                        cell.vValue = DecodeXlsxEscapes(strRaw);
-                } else if (strType == QLatin1String("b")) {
-                    if (bHasRaw)
-                        cell.vValue = strRaw.trimmed() == QLatin1String("1")
-                            || strRaw.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-                } else if (strType == QLatin1String("d")) {
+                        cell.vValue = refRaw.trimmed() == QLatin1String("1")
+                            || refRaw.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+                } else if (refType == QLatin1String("d")) {
                     if (bHasRaw) {
-                        const QDateTime dt = QDateTime::fromString(strRaw.trimmed(), Qt::ISODate);
+                        const QDateTime dt = QDateTime::fromString(refRaw.trimmed().toString(), Qt::ISODate);
                         if (dt.isValid())
                             cell.vValue = dt;
                         else
-                            cell.vValue = strRaw;
+                            cell.vValue = refRaw.toString();
                     }
-                } else if (bHasRaw && !strRaw.trimmed().isEmpty()) {
+                } else if (bHasRaw && !refRaw.isEmpty()) {
                     bool bOk = false;
-                    const double dValue = strRaw.trimmed().toDouble(&bOk);
+                    const double dValue = refRaw.toDouble(&bOk);
                     if (bOk && std::isfinite(dValue))
                         cell.vValue = dValue;
-                    else
-                        cell.vValue = strRaw;
+                    else if (!refRaw.trimmed().isEmpty())
+                        cell.vValue = refRaw.toString();
                 }
-                pRow->mapCells[nColumn] = cell;
-                --nDepth; // ParseCell consumed the end tag
+                pRow->mapCells[nColumn] = std::move(cell);
             }
-        } else if (reader.isEndElement()) {
+        } else if (eToken == CXmlScanner::TOKEN_END) {
+            const int nDepth = scanner.Depth() + 1; // depth of the element that ended
             if (nDepth == 3 && pRow && bInSheetData) {
-                pRow->nEnd = nOffset;
+                pRow->nEnd = scanner.TokenEnd();
                 pRow = nullptr;
             } else if (nDepth == 2) {
-                const QStringRef name = reader.name();
-                if (name == QLatin1String("sheetData")) {
+                const int nEnd = scanner.TokenEnd();
+                if (scanner.NameIs("sheetData")) {
                     bInSheetData = false;
-                    m_spanSheetData.nEnd = nOffset;
-                } else if (name == QLatin1String("cols")) {
+                    m_spanSheetData.nEnd = nEnd;
+                } else if (scanner.NameIs("cols")) {
                     bInCols = false;
-                    m_spanCols.nEnd = nOffset;
-                    m_nAfterHeadEnd = nOffset;
-                } else if (name == QLatin1String("dimension")) {
-                    m_spanDimension.nEnd = nOffset;
-                    m_nAfterHeadEnd = nOffset;
-                } else if (name == QLatin1String("sheetPr")) {
-                    m_nAfterSheetPrEnd = nOffset;
-                    m_nAfterHeadEnd = nOffset;
-                } else if (name == QLatin1String("sheetViews") || name == QLatin1String("sheetFormatPr")) {
-                    m_nAfterHeadEnd = nOffset;
+                    m_spanCols.nEnd = nEnd;
+                    m_nAfterHeadEnd = nEnd;
+                } else if (scanner.NameIs("dimension")) {
+                    m_spanDimension.nEnd = nEnd;
+                    m_nAfterHeadEnd = nEnd;
+                } else if (scanner.NameIs("sheetPr")) {
+                    m_nAfterSheetPrEnd = nEnd;
+                    m_nAfterHeadEnd = nEnd;
+                } else if (scanner.NameIs("sheetViews") || scanner.NameIs("sheetFormatPr")) {
+                    m_nAfterHeadEnd = nEnd;
                 }
             }
-            --nDepth;
         }
     }
-    m_pSharedStrings = nullptr;
     if (!bRootSeen)
         return fail(QStringLiteral("the part is empty."));
     return true;
@@ -305,31 +287,52 @@ QVariant CSheetPart::Read(int nRow, int nColumn, const CStyleTable& styles, bool
     return cell.vValue;
 }
 
-QString CSheetPart::CellXml(int nRow, int nColumn, const SHEET_CELL& cell) const
+void CSheetPart::AppendTag(QString& strOut, const char* szOpen, const char* szLocal) const
 {
-    QString strXml = QLatin1Char('<') + Elem(QStringLiteral("c")) + QLatin1String(" r=\"")
-        + CellReference::ColumnName(nColumn) + QString::number(nRow) + QLatin1Char('"');
-    if (cell.nStyle > 0)
-        strXml += QLatin1String(" s=\"") + QString::number(cell.nStyle) + QLatin1Char('"');
+    strOut += QLatin1String(szOpen);
+    strOut += m_strPrefix;
+    strOut += QLatin1String(szLocal);
+}
+
+void CSheetPart::AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const
+{
+    AppendTag(strOut, "<", "c");
+    strOut += QLatin1String(" r=\"");
+    AppendColumnName(strOut, nColumn);
+    AppendInteger(strOut, nRow);
+    strOut += QLatin1Char('"');
+    if (cell.nStyle > 0) {
+        strOut += QLatin1String(" s=\"");
+        AppendInteger(strOut, cell.nStyle);
+        strOut += QLatin1Char('"');
+    }
     const QVariant& v = cell.vValue;
-    if (!v.isValid())
-        return strXml + QLatin1String("/>");
-    if (v.type() == QVariant::Bool) {
-        strXml += QLatin1String(" t=\"b\"><") + Elem(QStringLiteral("v")) + QLatin1Char('>')
-            + (v.toBool() ? QLatin1Char('1') : QLatin1Char('0'));
-    } else if (v.type() == QVariant::Double) {
-        strXml += QLatin1String("><") + Elem(QStringLiteral("v")) + QLatin1Char('>') + NumberText(v.toDouble());
+    if (!v.isValid()) {
+        strOut += QLatin1String("/>");
+        return;
+    }
+    if (v.type() == QVariant::Bool || v.type() == QVariant::Double) {
+        if (v.type() == QVariant::Bool)
+            strOut += QLatin1String(" t=\"b\"");
+        AppendTag(strOut, "><", "v");
+        strOut += QLatin1Char('>');
+        if (v.type() == QVariant::Bool)
+            strOut += v.toBool() ? QLatin1Char('1') : QLatin1Char('0');
+        else
+            AppendNumber(strOut, v.toDouble());
+        AppendTag(strOut, "</", "v");
     } else {
         const QString strText = v.toString();
-        strXml += QLatin1String(" t=\"inlineStr\"><") + Elem(QStringLiteral("is")) + QLatin1String("><")
-            + Elem(QStringLiteral("t"))
-            + (NeedsSpacePreserve(strText) ? QLatin1String(" xml:space=\"preserve\">") : QLatin1String(">"))
-            + EscapeXml(strText) + QLatin1String("</") + Elem(QStringLiteral("t")) + QLatin1String("></")
-            + Elem(QStringLiteral("is")) + QLatin1String("></") + Elem(QStringLiteral("c")) + QLatin1Char('>');
-        return strXml;
+        strOut += QLatin1String(" t=\"inlineStr\"");
+        AppendTag(strOut, "><", "is");
+        AppendTag(strOut, "><", "t");
+        strOut += NeedsSpacePreserve(strText) ? QLatin1String(" xml:space=\"preserve\">") : QLatin1String(">");
+        AppendEscapedXml(strOut, strText);
+        AppendTag(strOut, "</", "t");
+        AppendTag(strOut, "></", "is");
     }
-    return strXml + QLatin1String("</") + Elem(QStringLiteral("v")) + QLatin1String("></") + Elem(QStringLiteral("c"))
-        + QLatin1Char('>');
+    AppendTag(strOut, "></", "c");
+    strOut += QLatin1Char('>');
 }
 
 void CSheetPart::DropSharedFormula(int nSharedIndex)
@@ -344,7 +347,6 @@ void CSheetPart::DropSharedFormula(int nSharedIndex)
             cell.nSharedIndex = -1;
             cell.strFormula.clear();
             cell.bModified = true;
-            cell.strNewXml = CellXml(rowEntry.first, cellEntry.first, cell);
             rowEntry.second.bModified = true;
         }
     }
@@ -376,9 +378,7 @@ bool CSheetPart::Write(int nRow, int nColumn, const QVariant& vValue, int nStyle
     m_bModified = true;
     if (!vValue.isValid() && cell.nStyle <= 0) {
         row.mapCells.erase(nColumn);
-        return true;
     }
-    cell.strNewXml = CellXml(nRow, nColumn, cell);
     return true;
 }
 
@@ -493,11 +493,12 @@ QString CSheetPart::ColsXml() const
     return strXml + QLatin1String("</") + Elem(QStringLiteral("cols")) + QLatin1Char('>');
 }
 
-QString CSheetPart::RowXml(int nRow, const SHEET_ROW& row) const
+void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const
 {
-    if (!row.bModified && row.nStart >= 0)
-        return m_strXml.mid(row.nStart, row.nEnd - row.nStart);
-    QString strXml;
+    if (!row.bModified && row.nStart >= 0) {
+        strOut += m_strXml.midRef(row.nStart, row.nEnd - row.nStart);
+        return;
+    }
     if (row.nStart >= 0) {
         // Keep the row's own attributes (height, style, hidden) but drop the span hint, which may now be wrong.
         static const QRegularExpression reSpans(QStringLiteral("\\sspans\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
@@ -505,22 +506,29 @@ QString CSheetPart::RowXml(int nRow, const SHEET_ROW& row) const
         strTag.remove(reSpans);
         if (strTag.endsWith(QLatin1String("/>")))
             strTag = strTag.left(strTag.size() - 2).trimmed() + QLatin1Char('>');
-        if (row.mapCells.empty() && row.nEnd == row.nStartTagEnd)
-            return strTag.left(strTag.size() - 1) + QLatin1String("/>");
-        strXml = strTag;
+        if (row.mapCells.empty()) {
+            strOut += strTag.leftRef(strTag.size() - 1);
+            strOut += QLatin1String("/>");
+            return;
+        }
+        strOut += strTag;
     } else {
         if (row.mapCells.empty())
-            return QString();
-        strXml = QStringLiteral("<%1 r=\"%2\">").arg(Elem(QStringLiteral("row"))).arg(nRow);
+            return;
+        AppendTag(strOut, "<", "row");
+        strOut += QLatin1String(" r=\"");
+        AppendInteger(strOut, nRow);
+        strOut += QLatin1String("\">");
     }
     for (const auto& cellEntry : row.mapCells) {
         const SHEET_CELL& cell = cellEntry.second;
         if (cell.bModified)
-            strXml += cell.strNewXml;
+            AppendCellXml(strOut, nRow, cellEntry.first, cell);
         else if (cell.nStart >= 0)
-            strXml += m_strXml.midRef(cell.nStart, cell.nEnd - cell.nStart);
+            strOut += m_strXml.midRef(cell.nStart, cell.nEnd - cell.nStart);
     }
-    return strXml + QLatin1String("</") + Elem(QStringLiteral("row")) + QLatin1Char('>');
+    AppendTag(strOut, "</", "row");
+    strOut += QLatin1Char('>');
 }
 
 QByteArray CSheetPart::Serialize() const
@@ -528,14 +536,16 @@ QByteArray CSheetPart::Serialize() const
     if (!m_bModified)
         return EncodePart(m_strXml, m_eEncoding);
 
-    QString strSheetData = QLatin1Char('<') + Elem(QStringLiteral("sheetData")) + QLatin1Char('>');
-    strSheetData.reserve(m_strXml.size() + 1024);
+    QString strSheetData;
+    strSheetData.reserve(m_strXml.size() + int(m_mapRows.size()) * 64 + 1024);
+    AppendTag(strSheetData, "<", "sheetData");
+    strSheetData += QLatin1Char('>');
     int nTop = 0;
     int nBottom = 0;
     int nLeft = XLSX_MAX_COLUMNS + 1;
     int nRight = 0;
     for (const auto& rowEntry : m_mapRows) {
-        strSheetData += RowXml(rowEntry.first, rowEntry.second);
+        AppendRowXml(strSheetData, rowEntry.first, rowEntry.second);
         if (rowEntry.second.mapCells.empty())
             continue;
         if (nTop == 0)

@@ -14,6 +14,7 @@
 namespace QXlsx {
 
 class CStyleTable;
+class CXmlScanner;
 
 // One worksheet part. Keeps the part's text and the span of every row and cell in it, so that saving
 // rewrites only the rows that were written to and copies everything else (merged cells, formulas,
@@ -47,7 +48,6 @@ private:
         bool bModified = false;
         QVariant vValue;
         QString strFormula;
-        QString strNewXml;
     };
     struct SHEET_ROW
     {
@@ -72,10 +72,20 @@ private:
         bool IsSet() const { return nStart >= 0; }
     };
 
-    bool ParseCell(class QXmlStreamReader& reader, SHEET_CELL& cell, QString& strType, QString& strRaw,
-                   QString& strError);
-    QString CellXml(int nRow, int nColumn, const SHEET_CELL& cell) const;
-    QString RowXml(int nRow, const SHEET_ROW& row) const;
+    // Text found inside one <c>: its <v> (pointing into the part when possible) and its inline string.
+    struct CELL_TEXT
+    {
+        QStringRef refValue;
+        QString strScratch;
+        QString strInline;
+        bool bHasValue = false;
+        bool bInline = false;
+    };
+
+    bool ParseCell(CXmlScanner& scanner, SHEET_CELL& cell, CELL_TEXT& text, QString& strError);
+    void AppendTag(QString& strOut, const char* szOpen, const char* szLocal) const;
+    void AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const;
+    void AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const;
     QString ColsXml() const;
     void DropSharedFormula(int nSharedIndex);
     QString Elem(const QString& strLocal) const { return m_strPrefix + strLocal; }
@@ -83,7 +93,6 @@ private:
     QString m_strXml;
     PART_ENCODING m_eEncoding = PART_UTF8;
     QString m_strPrefix;
-    const QVector<QString>* m_pSharedStrings = nullptr; // not owned, valid during Load
     std::map<int, SHEET_ROW> m_mapRows;
     std::vector<SHEET_COLUMN> m_vecColumns;
     SPAN m_spanDimension;

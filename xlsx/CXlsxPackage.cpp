@@ -104,7 +104,9 @@ bool CXlsxPackage::Save(QIODevice* pDevice, QString& strError) const
         QuaZipNewInfo info(part.strName);
         info.dateTime = part.dtModified.isValid() ? part.dtModified : dtNow;
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
+        // Big sheets get the fast level: it takes a quarter of the time for a slightly bigger file.
+        const int nLevel = part.baData.size() > 512 * 1024 ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+        if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nLevel)) {
             strError = QStringLiteral("The part %1 cannot be written.").arg(part.strName);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "CSheetPart.h"
 #include "CStyleTable.h"
 #include "CXlsxPackage.h"
+#include "CXmlScanner.h"
 #include "XlsxConstants.h"
 #include "XlsxHelpers.h"
 
@@ -56,45 +57,51 @@ const char NEW_WORKBOOK_RELS[] =
 // Parses the shared-string table: each <si> is its <t> text or the <t> texts of its runs.
 bool ParseSharedStrings(const QString& strXml, QVector<QString>& vecStrings, QString& strError)
 {
-    QXmlStreamReader reader(strXml);
-    int nDepth = 0;
+    CXmlScanner scanner(strXml);
     QString strCurrent;
     bool bInItem = false;
-    while (!reader.atEnd()) {
-        if (!ReadNextGuarded(reader, strError))
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_EOF)
+            return true;
+        if (eToken == CXmlScanner::TOKEN_ERROR) {
+            strError = scanner.ErrorString();
             return false;
-        if (reader.isStartElement()) {
-            ++nDepth;
-            const QStringRef name = reader.name();
-            if (nDepth == 1 && name != QLatin1String("sst")) {
-                strError = QStringLiteral("the part is not a shared-string table.");
-                return false;
-            }
-            if (nDepth == 2 && name == QLatin1String("si")) {
-                bInItem = true;
-                strCurrent.clear();
-            } else if (bInItem && name == QLatin1String("t") && (nDepth == 3 || nDepth == 4)) {
-                strCurrent += reader.readElementText();
-                --nDepth;
-            } else if (bInItem && nDepth == 3 && name == QLatin1String("r")) {
-                // a run; its <t> follows at depth 4
-            } else if (nDepth >= 3) {
-                reader.skipCurrentElement(); // phonetic text and properties
-                --nDepth;
-            }
-            if (reader.hasError()) {
-                strError = reader.errorString();
-                return false;
-            }
-        } else if (reader.isEndElement()) {
-            if (nDepth == 2 && bInItem) {
+        }
+        const int nDepth = scanner.Depth();
+        if (eToken == CXmlScanner::TOKEN_END) {
+            if (nDepth == 1 && bInItem) {
                 vecStrings.append(DecodeXlsxEscapes(strCurrent));
                 bInItem = false;
             }
-            --nDepth;
+            continue;
+        }
+        if (eToken != CXmlScanner::TOKEN_START)
+            continue;
+        bool bOk = true;
+        if (nDepth == 1) {
+            if (!scanner.NameIs("sst")) {
+                strError = QStringLiteral("the part is not a shared-string table.");
+                return false;
+            }
+        } else if (nDepth == 2 && scanner.NameIs("si")) {
+            bInItem = true;
+            strCurrent.clear();
+        } else if (bInItem && scanner.NameIs("t") && (nDepth == 3 || nDepth == 4)) {
+            // Depth 4 is reached only inside a run: every other child of <si> is skipped whole.
+            QString strPart;
+            bOk = scanner.ReadElementText(strPart);
+            strCurrent += strPart;
+        } else if (bInItem && nDepth == 3 && scanner.NameIs("r")) {
+            // a run; its <t> follows
+        } else if (nDepth >= 2) {
+            bOk = scanner.SkipElement(); // phonetic text, run properties, extensions
+        }
+        if (!bOk) {
+            strError = scanner.ErrorString().isEmpty() ? QStringLiteral("malformed text") : scanner.ErrorString();
+            return false;
         }
     }
-    return true;
 }
 
 bool TypeIs(const QString& strType, const char* szSuffix)

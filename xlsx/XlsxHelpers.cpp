@@ -66,8 +66,63 @@ static void AppendEscape(QString& strOut, ushort ch)
         + QLatin1Char('_');
 }
 
+static bool NeedsEscape(const QString& strText)
+{
+    for (const QChar ch : strText) {
+        const ushort code = ch.unicode();
+        if (code < 0x20 || code == '&' || code == '<' || code == '>' || code == '"' || code == '_' || ch.isSurrogate()
+            || code >= 0xFFFE)
+            return true;
+    }
+    return false;
+}
+
+void AppendEscapedXml(QString& strOut, const QString& strText)
+{
+    if (NeedsEscape(strText))
+        strOut += EscapeXml(strText);
+    else
+        strOut += strText;
+}
+
+void AppendInteger(QString& strOut, qint64 nValue)
+{
+    char szDigits[24];
+    int nPos = sizeof(szDigits);
+    const bool bNegative = nValue < 0;
+    quint64 nMagnitude = bNegative ? quint64(0) - quint64(nValue) : quint64(nValue);
+    do {
+        szDigits[--nPos] = char('0' + nMagnitude % 10);
+        nMagnitude /= 10;
+    } while (nMagnitude && nPos > 1);
+    if (bNegative)
+        szDigits[--nPos] = '-';
+    strOut += QLatin1String(szDigits + nPos, int(sizeof(szDigits)) - nPos);
+}
+
+void AppendNumber(QString& strOut, double dValue)
+{
+    if (dValue == std::floor(dValue) && std::fabs(dValue) < 1e15)
+        AppendInteger(strOut, qint64(dValue));
+    else
+        strOut += NumberText(dValue);
+}
+
+void AppendColumnName(QString& strOut, int nColumn)
+{
+    char szName[4];
+    int nPos = sizeof(szName);
+    while (nColumn > 0 && nPos > 0) {
+        szName[--nPos] = char('A' + (nColumn - 1) % 26);
+        nColumn = (nColumn - 1) / 26;
+    }
+    strOut += QLatin1String(szName + nPos, int(sizeof(szName)) - nPos);
+}
+
 QString EscapeXml(const QString& strText)
 {
+    if (!NeedsEscape(strText))
+        return strText;
     QString strOut;
     strOut.reserve(strText.size() + 8);
     const int nLen = strText.size();

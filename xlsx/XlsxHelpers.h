@@ -31,6 +31,12 @@ QByteArray EncodePart(const QString& strText, PART_ENCODING eEncoding);
 
 // Escapes text for element content or attribute values; characters XML cannot carry become _xHHHH_.
 QString EscapeXml(const QString& strText);
+// Appending forms for the hot path of writing a sheet.
+void AppendEscapedXml(QString& strOut, const QString& strText);
+void AppendInteger(QString& strOut, qint64 nValue);
+void AppendNumber(QString& strOut, double dValue);
+void AppendColumnName(QString& strOut, int nColumn);
+
 // Turns _xHHHH_ escapes of cell and shared-string text back into characters.
 QString DecodeXlsxEscapes(const QString& strText);
 

@@ -90,6 +90,12 @@ TEST_F(CDocumentDamageTest, DamagedFilesGiveErrorsAndStayUntouched)
     static const QByteArray s_baTwiceRow = Sheet("<row r=\"3\"/><row r=\"3\"/>");
     static const QByteArray s_baSharedString = Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>");
     static const QByteArray s_baBadStyle = Sheet("<row r=\"1\"><c r=\"A1\" s=\"-4\"><v>1</v></c></row>");
+    static const QByteArray s_baMismatch = Sheet("<row r=\"1\"><c r=\"A1\"><v>1</x></c></row>");
+    static const QByteArray s_baEntity = Sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>");
+    static const QByteArray s_baBadCharRef = Sheet("<row r=\"1\"><c r=\"A1\"><v>&#0;</v></c></row>");
+    static const QByteArray s_baNested = Sheet(("<row r=\"1\"><c r=\"A1\"><extLst>" + QByteArray("<x>").repeated(1000)
+                                                + QByteArray("</x>").repeated(1000) + "</extLst></c></row>")
+                                                   .constData());
     const DAMAGE_CASE cases[] = {
         {"not a zip", [] { return QByteArray("just some text, not a workbook"); }},
         {"empty file", [] { return QByteArray(); }},
@@ -119,6 +125,12 @@ TEST_F(CDocumentDamageTest, DamagedFilesGiveErrorsAndStayUntouched)
         {"row listed twice", [] { return WithSheet(s_baTwiceRow.constData()); }},
         {"shared string index out of range", [] { return WithSheet(s_baSharedString.constData()); }},
         {"negative style index", [] { return WithSheet(s_baBadStyle.constData()); }},
+        {"mismatched end tag", [] { return WithSheet(s_baMismatch.constData()); }},
+        {"undeclared entity", [] { return WithSheet(s_baEntity.constData()); }},
+        {"character reference to NUL", [] { return WithSheet(s_baBadCharRef.constData()); }},
+        {"elements nested a thousand deep", [] { return WithSheet(s_baNested.constData()); }},
+        {"second root element", [] { return WithSheet("<worksheet><sheetData/></worksheet><worksheet/>"); }},
+        {"text after the root element", [] { return WithSheet("<worksheet><sheetData/></worksheet>tail"); }},
         {"entity expansion",
          [] {
              return WithSheet("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"

@@ -322,16 +322,20 @@ TEST_F(CDocumentTest, UsedRangeCountsOnlyCellsWithContent)
     ASSERT_TRUE(WriteFile(strPath, PackageWithSheet(SheetXml(
                                        "\n  <dimension ref=\"A1:XFD1048576\"/>\n  <sheetData>\n"
                                        "    <row>\n      <c t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c>\n"
-                                       "      <c><v>2</v></c>\n    </row>\n"
+                                       "      <c><v>2</v></c>\n"
+                                       "      <c t=\"inlineStr\"><is><t>a&amp;b<![CDATA[<x>]]>&#x4E2D;</t></is></c>\n"
+                                       "      <c r=\"E1\"><v>1<!-- split -->2</v></c>\n    </row>\n"
                                        "    <!-- a comment -->\n"
                                        "    <row r=\"4\">\n      <c r=\"C4\" t=\"b\"> <v>1</v> </c>\n    </row>\n"
                                        "    <row r=\"50\" ht=\"20\" customHeight=\"1\"><c r=\"A50\" s=\"0\"/></row>\n"
                                        "  </sheetData>\n"))));
     Document doc(strPath);
     ASSERT_TRUE(doc.isLoadPackage()) << doc.errorString().toStdString();
-    EXPECT_EQ(doc.dimension().toString(), QStringLiteral("A1:C4"));
+    EXPECT_EQ(doc.dimension().toString(), QStringLiteral("A1:E4"));
     EXPECT_EQ(doc.read(1, 1).toString(), QStringLiteral("ab"));
     EXPECT_EQ(doc.read(1, 2).toInt(), 2);
+    EXPECT_EQ(doc.read(1, 3).toString(), QStringLiteral("a&b<x>中"));
+    EXPECT_EQ(doc.read(1, 5).toInt(), 12);
     EXPECT_EQ(doc.read(4, 3).toString(), QStringLiteral("true"));
     EXPECT_FALSE(doc.read(50, 1).isValid());
     EXPECT_FALSE(doc.write(0, 1, QStringLiteral("x")));
@@ -346,6 +350,7 @@ TEST_F(CDocumentTest, UsedRangeCountsOnlyCellsWithContent)
     ASSERT_FALSE(jsSheet.isEmpty()) << strError.toStdString();
     EXPECT_EQ(Cell(jsSheet, "A1").value("v").toString(), QStringLiteral("ab"));
     EXPECT_EQ(Cell(jsSheet, "B1").value("v").toInt(), 2);
+    EXPECT_EQ(Cell(jsSheet, "C1").value("v").toString(), QStringLiteral("a&b<x>中"));
     EXPECT_TRUE(Cell(jsSheet, "C4").value("v").toBool());
     EXPECT_EQ(Cell(jsSheet, "D4").value("v").toString(), QStringLiteral("next to C4"));
     EXPECT_EQ(Cell(jsSheet, "B6").value("v").toString(), QStringLiteral("new"));

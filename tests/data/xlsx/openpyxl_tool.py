@@ -11,6 +11,7 @@ import hashlib
 import json
 import re
 import sys
+import time
 import zipfile
 from xml.sax.saxutils import escape
 
@@ -130,19 +131,23 @@ def parts_diff(a, b):
 
 
 def make_table(path, rows, cols):
-    wb = openpyxl.Workbook(write_only=False)
+    start = time.perf_counter()
+    wb = openpyxl.Workbook()
     ws = wb.active
     for r in range(1, rows + 1):
         ws.append([("text %d-%d" % (r, c)) if c % 2 else r * c for c in range(1, cols + 1)])
     wb.save(path)
+    print("seconds=%f" % (time.perf_counter() - start))
 
 
 def read_table(path):
+    start = time.perf_counter()
     wb = openpyxl.load_workbook(path)
     n = 0
     for row in wb.active.iter_rows(values_only=True):
         n += sum(1 for v in row if v is not None)
-    print(n)
+    print("cells=%d" % n)
+    print("seconds=%f" % (time.perf_counter() - start))
 
 
 def main():
