@@ -120,7 +120,7 @@ struct SHEET_ENTRY
     bool bNew = false;
 };
 
-class DocumentPrivate
+class CDocumentPrivate
 {
 public:
     bool LoadFile(const QString& strPath);
@@ -153,7 +153,7 @@ public:
     bool m_bDate1904 = false;
 };
 
-bool DocumentPrivate::LoadFile(const QString& strPath)
+bool CDocumentPrivate::LoadFile(const QString& strPath)
 {
     QFileInfo info(strPath);
     if (!info.exists()) {
@@ -172,7 +172,7 @@ bool DocumentPrivate::LoadFile(const QString& strPath)
     return LoadPackage(file.readAll());
 }
 
-bool DocumentPrivate::LoadDevice(QIODevice* pDevice)
+bool CDocumentPrivate::LoadDevice(QIODevice* pDevice)
 {
     if (!pDevice || (!pDevice->isOpen() && !pDevice->open(QIODevice::ReadOnly)) || !pDevice->isReadable()) {
         m_bLoadFailed = true;
@@ -181,7 +181,7 @@ bool DocumentPrivate::LoadDevice(QIODevice* pDevice)
     return LoadPackage(pDevice->readAll());
 }
 
-bool DocumentPrivate::LoadPackage(const QByteArray& baZip)
+bool CDocumentPrivate::LoadPackage(const QByteArray& baZip)
 {
     QString strError;
     if (!m_package.Load(baZip, strError) || !LoadParts()) {
@@ -197,7 +197,7 @@ bool DocumentPrivate::LoadPackage(const QByteArray& baZip)
     return true;
 }
 
-bool DocumentPrivate::LoadParts()
+bool CDocumentPrivate::LoadParts()
 {
     QString strError;
     PART_ENCODING eEncoding = PART_UTF8;
@@ -307,7 +307,7 @@ bool DocumentPrivate::LoadParts()
     return true;
 }
 
-void DocumentPrivate::InitNew()
+void CDocumentPrivate::InitNew()
 {
     m_package = CXlsxPackage();
     m_package.SetPart(QStringLiteral("[Content_Types].xml"), QByteArray(NEW_CONTENT_TYPES));
@@ -325,7 +325,7 @@ void DocumentPrivate::InitNew()
     AddSheet(QStringLiteral("Sheet1"));
 }
 
-bool DocumentPrivate::AddSheet(const QString& strName)
+bool CDocumentPrivate::AddSheet(const QString& strName)
 {
     QString strSheetName = strName;
     if (strSheetName.isEmpty()) {
@@ -375,14 +375,14 @@ bool DocumentPrivate::AddSheet(const QString& strName)
     return true;
 }
 
-CSheetPart* DocumentPrivate::CurrentWorksheet() const
+CSheetPart* CDocumentPrivate::CurrentWorksheet() const
 {
     if (m_nCurrent < 0 || m_nCurrent >= int(m_vecSheets.size()))
         return nullptr;
     return m_vecSheets[size_t(m_nCurrent)].pSheet.get();
 }
 
-bool DocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) const
+bool CDocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) const
 {
     package = m_package;
     PART_ENCODING eEncoding = PART_UTF8;
@@ -533,7 +533,7 @@ bool DocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) con
     return true;
 }
 
-bool DocumentPrivate::SaveTo(QIODevice* pDevice) const
+bool CDocumentPrivate::SaveTo(QIODevice* pDevice) const
 {
     if (m_bLoadFailed)
         return false; // keeps the load error text
@@ -546,35 +546,35 @@ bool DocumentPrivate::SaveTo(QIODevice* pDevice) const
     return true;
 }
 
-Document::Document(QObject* parent) : QObject(parent), d(std::make_unique<DocumentPrivate>())
+Document::Document(QObject* parent) : QObject(parent), m_pPrivate(std::make_unique<CDocumentPrivate>())
 {
-    d->m_strPath = QStringLiteral("Book1.xlsx");
-    d->InitNew();
+    m_pPrivate->m_strPath = QStringLiteral("Book1.xlsx");
+    m_pPrivate->InitNew();
 }
 
 Document::Document(const QString& xlsxName, QObject* parent)
-    : QObject(parent), d(std::make_unique<DocumentPrivate>())
+    : QObject(parent), m_pPrivate(std::make_unique<CDocumentPrivate>())
 {
-    d->m_strPath = xlsxName;
-    d->LoadFile(xlsxName);
+    m_pPrivate->m_strPath = xlsxName;
+    m_pPrivate->LoadFile(xlsxName);
 }
 
-Document::Document(QIODevice* device, QObject* parent) : QObject(parent), d(std::make_unique<DocumentPrivate>())
+Document::Document(QIODevice* device, QObject* parent) : QObject(parent), m_pPrivate(std::make_unique<CDocumentPrivate>())
 {
-    d->LoadDevice(device);
+    m_pPrivate->LoadDevice(device);
 }
 
 Document::~Document() = default;
 
 bool Document::write(int row, int col, const QVariant& value, const Format& format)
 {
-    if (d->m_bLoadFailed)
+    if (m_pPrivate->m_bLoadFailed)
         return false;
-    CSheetPart* pSheet = d->CurrentWorksheet();
+    CSheetPart* pSheet = m_pPrivate->CurrentWorksheet();
     if (!pSheet)
-        return d->Fail(QStringLiteral("The current sheet is no worksheet."));
+        return m_pPrivate->Fail(QStringLiteral("The current sheet is no worksheet."));
     if (row < 1 || row > XLSX_MAX_ROWS || col < 1 || col > XLSX_MAX_COLUMNS)
-        return d->Fail(QStringLiteral("The cell (%1, %2) lies outside a sheet.").arg(row).arg(col));
+        return m_pPrivate->Fail(QStringLiteral("The cell (%1, %2) lies outside a sheet.").arg(row).arg(col));
 
     Format cellFormat = format;
     QVariant vCell;
@@ -601,14 +601,14 @@ bool Document::write(int row, int col, const QVariant& value, const Format& form
     case QVariant::Time: {
         QDateTime dtValue;
         if (value.type() == QVariant::Time)
-            dtValue = QDateTime(QDate(d->m_bDate1904 ? 1904 : 1899, d->m_bDate1904 ? 1 : 12, d->m_bDate1904 ? 1 : 30),
+            dtValue = QDateTime(QDate(m_pPrivate->m_bDate1904 ? 1904 : 1899, m_pPrivate->m_bDate1904 ? 1 : 12, m_pPrivate->m_bDate1904 ? 1 : 30),
                                 value.toTime());
         else
             dtValue = value.toDateTime();
         if (!dtValue.isValid())
             break;
         vCell = value.type() == QVariant::Time ? value.toTime().msecsSinceStartOfDay() / 86400000.0
-                                               : DateTimeToSerial(dtValue, d->m_bDate1904);
+                                               : DateTimeToSerial(dtValue, m_pPrivate->m_bDate1904);
         if (!cellFormat.hasNumFmtData())
             cellFormat.setNumberFormatIndex(value.type() == QVariant::Date ? 14 : value.type() == QVariant::Time ? 21 : 22);
         break;
@@ -616,12 +616,12 @@ bool Document::write(int row, int col, const QVariant& value, const Format& form
     default: {
         const QString strText = value.toString();
         if (strText.size() > MAX_CELL_TEXT)
-            return d->Fail(QStringLiteral("The text is longer than a cell can hold."));
+            return m_pPrivate->Fail(QStringLiteral("The text is longer than a cell can hold."));
         vCell = strText;
         break;
     }
     }
-    const int nStyle = cellFormat.isEmpty() ? -1 : d->m_styles.StyleIndexFor(cellFormat);
+    const int nStyle = cellFormat.isEmpty() ? -1 : m_pPrivate->m_styles.StyleIndexFor(cellFormat);
     return pSheet->Write(row, col, vCell, nStyle);
 }
 
@@ -632,8 +632,8 @@ bool Document::write(const CellReference& cell, const QVariant& value, const For
 
 QVariant Document::read(int row, int col) const
 {
-    const CSheetPart* pSheet = d->CurrentWorksheet();
-    return pSheet ? pSheet->Read(row, col, d->m_styles, d->m_bDate1904) : QVariant();
+    const CSheetPart* pSheet = m_pPrivate->CurrentWorksheet();
+    return pSheet ? pSheet->Read(row, col, m_pPrivate->m_styles, m_pPrivate->m_bDate1904) : QVariant();
 }
 
 QVariant Document::read(const CellReference& cell) const
@@ -643,23 +643,23 @@ QVariant Document::read(const CellReference& cell) const
 
 CellRange Document::dimension() const
 {
-    const CSheetPart* pSheet = d->CurrentWorksheet();
+    const CSheetPart* pSheet = m_pPrivate->CurrentWorksheet();
     return pSheet ? pSheet->Dimension() : CellRange();
 }
 
 QStringList Document::sheetNames() const
 {
     QStringList lstNames;
-    for (const SHEET_ENTRY& entry : d->m_vecSheets)
+    for (const SHEET_ENTRY& entry : m_pPrivate->m_vecSheets)
         lstNames << entry.strName;
     return lstNames;
 }
 
 bool Document::selectSheet(const QString& name)
 {
-    for (size_t i = 0; i < d->m_vecSheets.size(); ++i) {
-        if (d->m_vecSheets[i].strName == name) {
-            d->m_nCurrent = int(i);
+    for (size_t i = 0; i < m_pPrivate->m_vecSheets.size(); ++i) {
+        if (m_pPrivate->m_vecSheets[i].strName == name) {
+            m_pPrivate->m_nCurrent = int(i);
             return true;
         }
     }
@@ -668,16 +668,16 @@ bool Document::selectSheet(const QString& name)
 
 bool Document::addSheet(const QString& name)
 {
-    if (d->m_bLoadFailed)
+    if (m_pPrivate->m_bLoadFailed)
         return false;
-    return d->AddSheet(name);
+    return m_pPrivate->AddSheet(name);
 }
 
 QString Document::currentSheetName() const
 {
-    if (d->m_nCurrent < 0 || d->m_nCurrent >= int(d->m_vecSheets.size()))
+    if (m_pPrivate->m_nCurrent < 0 || m_pPrivate->m_nCurrent >= int(m_pPrivate->m_vecSheets.size()))
         return QString();
-    return d->m_vecSheets[size_t(d->m_nCurrent)].strName;
+    return m_pPrivate->m_vecSheets[size_t(m_pPrivate->m_nCurrent)].strName;
 }
 
 bool Document::setColumnWidth(int column, double width)
@@ -687,13 +687,13 @@ bool Document::setColumnWidth(int column, double width)
 
 bool Document::setColumnWidth(int colFirst, int colLast, double width)
 {
-    if (d->m_bLoadFailed)
+    if (m_pPrivate->m_bLoadFailed)
         return false;
-    CSheetPart* pSheet = d->CurrentWorksheet();
+    CSheetPart* pSheet = m_pPrivate->CurrentWorksheet();
     if (!pSheet)
-        return d->Fail(QStringLiteral("The current sheet is no worksheet."));
+        return m_pPrivate->Fail(QStringLiteral("The current sheet is no worksheet."));
     if (!pSheet->SetColumnWidth(colFirst, colLast, width))
-        return d->Fail(QStringLiteral("The column width or range is out of range."));
+        return m_pPrivate->Fail(QStringLiteral("The column width or range is out of range."));
     return true;
 }
 
@@ -704,47 +704,47 @@ bool Document::setColumnWidth(const CellRange& range, double width)
 
 double Document::columnWidth(int column) const
 {
-    const CSheetPart* pSheet = d->CurrentWorksheet();
+    const CSheetPart* pSheet = m_pPrivate->CurrentWorksheet();
     return pSheet ? pSheet->ColumnWidth(column) : 0.0;
 }
 
 bool Document::save() const
 {
-    return saveAs(d->m_strPath);
+    return saveAs(m_pPrivate->m_strPath);
 }
 
 bool Document::saveAs(const QString& xlsxName) const
 {
-    if (d->m_bLoadFailed)
+    if (m_pPrivate->m_bLoadFailed)
         return false;
     // Built in memory first, so a failure never leaves a half-written file behind.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!d->SaveTo(&buffer))
+    if (!m_pPrivate->SaveTo(&buffer))
         return false;
     QSaveFile file(xlsxName);
     if (!file.open(QIODevice::WriteOnly))
-        return d->Fail(QStringLiteral("The file %1 cannot be written: %2").arg(xlsxName, file.errorString()));
+        return m_pPrivate->Fail(QStringLiteral("The file %1 cannot be written: %2").arg(xlsxName, file.errorString()));
     if (file.write(buffer.data()) != buffer.data().size() || !file.commit())
-        return d->Fail(QStringLiteral("The file %1 cannot be written: %2").arg(xlsxName, file.errorString()));
+        return m_pPrivate->Fail(QStringLiteral("The file %1 cannot be written: %2").arg(xlsxName, file.errorString()));
     return true;
 }
 
 bool Document::saveAs(QIODevice* device) const
 {
     if (!device || (!device->isOpen() && !device->open(QIODevice::WriteOnly)) || !device->isWritable())
-        return d->Fail(QStringLiteral("The workbook stream cannot be written."));
-    return d->SaveTo(device);
+        return m_pPrivate->Fail(QStringLiteral("The workbook stream cannot be written."));
+    return m_pPrivate->SaveTo(device);
 }
 
 bool Document::isLoadPackage() const
 {
-    return d->m_bLoaded;
+    return m_pPrivate->m_bLoaded;
 }
 
 QString Document::errorString() const
 {
-    return d->m_strError;
+    return m_pPrivate->m_strError;
 }
 
 } // namespace QXlsx

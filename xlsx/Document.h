@@ -15,7 +15,7 @@ class QIODevice;
 
 namespace QXlsx {
 
-class DocumentPrivate;
+class CDocumentPrivate;
 
 // An .xlsx workbook, opened from a file (or new when the file does not exist). Rows and columns count
 // from 1. Saving keeps every part, sheet, style and cell that was not written to. Not thread-safe: one
@@ -62,7 +62,7 @@ public:
     QString errorString() const;
 
 private:
-    std::unique_ptr<DocumentPrivate> d;
+    std::unique_ptr<CDocumentPrivate> m_pPrivate;
 };
 
 } // namespace QXlsx
