@@ -287,16 +287,16 @@ QVariant CSheetPart::Read(int nRow, int nColumn, const CStyleTable& styles, bool
     return cell.vValue;
 }
 
-void CSheetPart::AppendTag(QString& strOut, const char* szOpen, const char* szLocal) const
+void CSheetPart::AppendTag(QString& strOut, QLatin1String strOpen, QLatin1String strLocal) const
 {
-    strOut += QLatin1String(szOpen);
+    strOut += strOpen;
     strOut += m_strPrefix;
-    strOut += QLatin1String(szLocal);
+    strOut += strLocal;
 }
 
 void CSheetPart::AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const
 {
-    AppendTag(strOut, "<", "c");
+    AppendTag(strOut, QLatin1String("<"), QLatin1String("c"));
     strOut += QLatin1String(" r=\"");
     AppendColumnName(strOut, nColumn);
     AppendInteger(strOut, nRow);
@@ -314,24 +314,24 @@ void CSheetPart::AppendCellXml(QString& strOut, int nRow, int nColumn, const SHE
     if (v.type() == QVariant::Bool || v.type() == QVariant::Double) {
         if (v.type() == QVariant::Bool)
             strOut += QLatin1String(" t=\"b\"");
-        AppendTag(strOut, "><", "v");
+        AppendTag(strOut, QLatin1String("><"), QLatin1String("v"));
         strOut += QLatin1Char('>');
         if (v.type() == QVariant::Bool)
             strOut += v.toBool() ? QLatin1Char('1') : QLatin1Char('0');
         else
             AppendNumber(strOut, v.toDouble());
-        AppendTag(strOut, "</", "v");
+        AppendTag(strOut, QLatin1String("</"), QLatin1String("v"));
     } else {
         const QString strText = v.toString();
         strOut += QLatin1String(" t=\"inlineStr\"");
-        AppendTag(strOut, "><", "is");
-        AppendTag(strOut, "><", "t");
+        AppendTag(strOut, QLatin1String("><"), QLatin1String("is"));
+        AppendTag(strOut, QLatin1String("><"), QLatin1String("t"));
         strOut += NeedsSpacePreserve(strText) ? QLatin1String(" xml:space=\"preserve\">") : QLatin1String(">");
         AppendEscapedXml(strOut, strText);
-        AppendTag(strOut, "</", "t");
-        AppendTag(strOut, "></", "is");
+        AppendTag(strOut, QLatin1String("</"), QLatin1String("t"));
+        AppendTag(strOut, QLatin1String("></"), QLatin1String("is"));
     }
-    AppendTag(strOut, "></", "c");
+    AppendTag(strOut, QLatin1String("></"), QLatin1String("c"));
     strOut += QLatin1Char('>');
 }
 
@@ -515,7 +515,7 @@ void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) c
     } else {
         if (row.mapCells.empty())
             return;
-        AppendTag(strOut, "<", "row");
+        AppendTag(strOut, QLatin1String("<"), QLatin1String("row"));
         strOut += QLatin1String(" r=\"");
         AppendInteger(strOut, nRow);
         strOut += QLatin1String("\">");
@@ -527,7 +527,7 @@ void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) c
         else if (cell.nStart >= 0)
             strOut += m_strXml.midRef(cell.nStart, cell.nEnd - cell.nStart);
     }
-    AppendTag(strOut, "</", "row");
+    AppendTag(strOut, QLatin1String("</"), QLatin1String("row"));
     strOut += QLatin1Char('>');
 }
 
@@ -537,8 +537,13 @@ QByteArray CSheetPart::Serialize() const
         return EncodePart(m_strXml, m_eEncoding);
 
     QString strSheetData;
-    strSheetData.reserve(m_strXml.size() + int(m_mapRows.size()) * 64 + 1024);
-    AppendTag(strSheetData, "<", "sheetData");
+    size_t nCells = 0;
+    for (const auto& rowEntry : m_mapRows)
+        nCells += rowEntry.second.mapCells.size();
+    // Room for every cell written anew; cells kept as they were need less.
+    strSheetData.reserve(int(qMin<size_t>(size_t(m_strXml.size()) + nCells * 48 + m_mapRows.size() * 16 + 1024,
+                                          size_t(XLSX_MAX_PART_BYTES))));
+    AppendTag(strSheetData, QLatin1String("<"), QLatin1String("sheetData"));
     strSheetData += QLatin1Char('>');
     int nTop = 0;
     int nBottom = 0;

@@ -83,7 +83,7 @@ private:
     };
 
     bool ParseCell(CXmlScanner& scanner, SHEET_CELL& cell, CELL_TEXT& text, QString& strError);
-    void AppendTag(QString& strOut, const char* szOpen, const char* szLocal) const;
+    void AppendTag(QString& strOut, QLatin1String strOpen, QLatin1String strLocal) const;
     void AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const;
     void AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const;
     QString ColsXml() const;
