@@ -29,6 +29,7 @@ public:
     int Depth() const { return int(m_vecOpen.size()); }
     bool IsSelfClosing() const { return m_bSelfClosing; }
 
+    QStringRef QualifiedName() const { return QStringRef(&m_strXml, m_nNameStart, m_nNameLength); }
     QStringRef LocalName() const;
     QStringRef Prefix() const;
     bool NameIs(const char* szLocal) const;

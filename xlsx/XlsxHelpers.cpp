@@ -1,5 +1,7 @@
 #include "XlsxHelpers.h"
 
+#include "CXmlScanner.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <QTextCodec>
@@ -236,22 +238,16 @@ int TagStart(const QString& strXml, qint64 nOffset)
 
 void ExpandSelfClosingRoot(QString& strXml)
 {
-    QXmlStreamReader reader(strXml);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.hasError() || reader.tokenType() == QXmlStreamReader::DTD)
-            return;
-        if (!reader.isStartElement())
-            continue;
-        const qint64 nStartEnd = reader.characterOffset();
-        const QString strName = reader.qualifiedName().toString();
-        reader.readNext();
-        if (reader.isEndElement() && reader.characterOffset() == nStartEnd && nStartEnd >= 2
-            && strXml.at(int(nStartEnd) - 2) == QLatin1Char('/')) {
-            strXml.replace(int(nStartEnd) - 2, 2, QLatin1String("></") + strName + QLatin1Char('>'));
-        }
-        return;
+    // The same tokenizer as the sheet reader, so both agree on what the root is.
+    CXmlScanner scanner(strXml);
+    CXmlScanner::TOKEN eToken = CXmlScanner::TOKEN_EOF;
+    while ((eToken = scanner.Next()) == CXmlScanner::TOKEN_TEXT) {
     }
+    if (eToken != CXmlScanner::TOKEN_START || !scanner.IsSelfClosing())
+        return;
+    const int nEnd = scanner.TokenEnd();
+    const QString strName = scanner.QualifiedName().toString();
+    strXml.replace(nEnd - 2, 2, QLatin1String("></") + strName + QLatin1Char('>'));
 }
 
 bool ReadNextGuarded(QXmlStreamReader& reader, QString& strError)

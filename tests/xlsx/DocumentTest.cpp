@@ -357,6 +357,25 @@ TEST_F(CDocumentTest, UsedRangeCountsOnlyCellsWithContent)
     EXPECT_EQ(jsSheet.value("max_row").toInt(), 50) << "the formatted row is kept";
 }
 
+TEST_F(CDocumentTest, EmptySheetThatClosesItselfTakesWrites)
+{
+    // A control character the toolkit's XML reader refuses; the sheet reader accepts it, so the root must open.
+    const QString strPath = PathOf("bare.xlsx");
+    ASSERT_TRUE(WriteFile(strPath, PackageWithSheet("<worksheet xmlns=\"\x03odd\"/>")));
+    {
+        Document doc(strPath);
+        ASSERT_TRUE(doc.isLoadPackage()) << doc.errorString().toStdString();
+        EXPECT_FALSE(doc.dimension().isValid());
+        ASSERT_TRUE(doc.write(2, 3, QStringLiteral("x")));
+        ASSERT_TRUE(doc.setColumnWidth(3, 20));
+        ASSERT_TRUE(doc.save()) << doc.errorString().toStdString();
+    }
+    Document again(strPath);
+    ASSERT_TRUE(again.isLoadPackage()) << again.errorString().toStdString();
+    EXPECT_EQ(again.read(2, 3).toString(), QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(again.columnWidth(3), 20.0);
+}
+
 TEST_F(CDocumentTest, SaveIntoAMissingFolderFails)
 {
     Document doc(PathOf("missing-folder/book.xlsx"));
