@@ -599,18 +599,14 @@ bool Document::write(int row, int col, const QVariant& value, const Format& form
     case QVariant::Date:
     case QVariant::DateTime:
     case QVariant::Time: {
-        QDateTime dtValue;
-        if (value.type() == QVariant::Time)
-            dtValue = QDateTime(QDate(m_pPrivate->m_bDate1904 ? 1904 : 1899, m_pPrivate->m_bDate1904 ? 1 : 12, m_pPrivate->m_bDate1904 ? 1 : 30),
-                                value.toTime());
-        else
-            dtValue = value.toDateTime();
-        if (!dtValue.isValid())
+        // Stored as day numbers with a date format, as spreadsheet programs do.
+        const bool bTime = value.type() == QVariant::Time;
+        if (bTime ? !value.toTime().isValid() : !value.toDateTime().isValid())
             break;
-        vCell = value.type() == QVariant::Time ? value.toTime().msecsSinceStartOfDay() / 86400000.0
-                                               : DateTimeToSerial(dtValue, m_pPrivate->m_bDate1904);
+        vCell = bTime ? value.toTime().msecsSinceStartOfDay() / 86400000.0
+                      : DateTimeToSerial(value.toDateTime(), m_pPrivate->m_bDate1904);
         if (!cellFormat.hasNumFmtData())
-            cellFormat.setNumberFormatIndex(value.type() == QVariant::Date ? 14 : value.type() == QVariant::Time ? 21 : 22);
+            cellFormat.setNumberFormatIndex(value.type() == QVariant::Date ? 14 : bTime ? 21 : 22);
         break;
     }
     default: {
