@@ -1,0 +1,650 @@
+#include "CDevice.h"
+
+#include "CDeviceManager.h"
+#include "DeviceConstants.h"
+#include "JsonAccess.h"
+
+#include "foundation/CInitInfoCfg.h"
+#include "foundation/IClock.h"
+
+#include "bkconfigsdk.h"
+#include "bknetsdk.h"
+#include "bkplay.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void CopyText(char* szDest, size_t nDestSize, const std::string& strSource)
+{
+    std::memset(szDest, 0, nDestSize);
+    std::strncpy(szDest, strSource.c_str(), nDestSize - 1);
+}
+
+int LimitChannels(int nChannels)
+{
+    return std::max(0, std::min(nChannels, DevConst::MAX_CHANNELS));
+}
+
+// The stream-statistics callback of a live view; the token is the device's own.
+void StreamStatCallback(BK_HANDLE, BK_HANDLE, const BK_STREAM_STAT_HEAD* pHead, const BK_STREAM_STAT_INFO* pInfo,
+                        void* pUser, int32_t)
+{
+    if (!pHead || !pInfo || !pUser || pHead->nStatus != 0 || pInfo->nWidth <= 0 || pInfo->nHeight <= 0)
+        return;
+    CDevice* pDevice = *static_cast<CDevice* const*>(pUser);
+    if (!pDevice)
+        return;
+    int nGen = 0;
+    if (pDevice->AcquirePreviewUser(pUser, &nGen))
+        pDevice->OnFirstStreamData(nGen);
+    pDevice->ReleasePreviewUser(pUser);
+}
+
+void NoRealData(BK_HANDLE, int32_t, const uint8_t*, int32_t, void*)
+{
+}
+
+} // namespace
+
+int GetDevicePort(const DEVICE_SEARCH_RECORD& stRecord)
+{
+    if (stRecord.byLoginMethod == DevConst::LOGIN_METHOD_TLS && stRecord.wTlsPort != 0)
+        return stRecord.wTlsPort;
+    return stRecord.nPort;
+}
+
+CDevice::CDevice()
+{
+    m_stPreviewToken.pDevice = this;
+    m_stConnectPort.Reset();
+}
+
+CDevice::~CDevice()
+{
+    StopPreview();
+    const BK_HANDLE lHandle = GetLoginHandle();
+    if (lHandle != 0) {
+        // Results ignored: the session may already be gone.
+        for (int nKind = 0; nKind < 2; ++nKind) {
+            BK_IN_DETACH stIn = {8, nKind};
+            BK_OUT_DETACH stOut = {4};
+            BK_Detach(lHandle, &stIn, &stOut, DevConst::DETACH_TIMEOUT_MS);
+        }
+    }
+}
+
+BK_HANDLE CDevice::LoginDevice(std::string strIP, int nPort, std::string strUser, std::string strPassword,
+                               int nLoginMode, int* pErr)
+{
+    qDebug("LoginDevice");
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    m_nLoginMode = nLoginMode;
+    if (nLoginMode == DevConst::LOGIN_MODE_P2P) {
+        strIP = DevConst::P2P_LOCAL_HOST;
+        nPort = m_nP2PLocalPort;
+    } else if (nPort == 0) {
+        nPort = DevConst::DEFAULT_LOGIN_PORT;
+    }
+    BK_DEVICE_INFO stInfo = {};
+    int32_t nError = 0;
+    const BK_HANDLE lHandle = BK_Login(strIP.c_str(), nPort, strUser.c_str(), strPassword.c_str(),
+                                       DevConst::LOGIN_SPEC, nullptr, &stInfo, &nError);
+    if (lHandle != 0)
+        m_nChannelNum = LimitChannels(stInfo.nChannelCount);
+    else if (pErr)
+        *pErr = static_cast<int>(static_cast<uint32_t>(nError) | RESULT_LOGIN_BASE);
+    return lHandle;
+}
+
+BK_HANDLE CDevice::LoginDeviceSafe(std::string strIP, int nPort, std::string strUser, std::string strPassword,
+                                   int nLoginMode, int* pErr)
+{
+    qDebug("LoginDeviceSafe");
+    // The search record of a listed device is written under the global lock: read it before the call lock.
+    bool bTls = false;
+    int nTlsPort = 0;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        bTls = m_stSearchInfo.byLoginMethod == DevConst::LOGIN_METHOD_TLS;
+        nTlsPort = m_stSearchInfo.wTlsPort;
+    }
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    m_nLoginMode = nLoginMode;
+    BK_IN_LOGIN_SECURE stIn = {};
+    stIn.dwSize = sizeof(stIn);
+    BK_OUT_LOGIN_SECURE stOut = {};
+    stOut.dwSize = sizeof(stOut);
+    stIn.nSpecCap = DevConst::LOGIN_SPEC;
+    if (bTls) {
+        stIn.nPort = nTlsPort;
+        stIn.nSpecCap = BK_LOGIN_SPEC_TLS;
+        stIn.nTlsMode = BK_LOGIN_TLS_MODE;
+    } else if (nLoginMode == DevConst::LOGIN_MODE_P2P) {
+        strIP = DevConst::P2P_LOCAL_HOST;
+        stIn.nPort = m_nP2PLocalPort;
+    } else {
+        stIn.nPort = nPort == 0 ? DevConst::DEFAULT_LOGIN_PORT : nPort;
+    }
+    CopyText(stIn.szIP, sizeof(stIn.szIP), strIP);
+    CopyText(stIn.szUserName, sizeof(stIn.szUserName), strUser);
+    CopyText(stIn.szPassword, sizeof(stIn.szPassword), strPassword);
+    const BK_HANDLE lHandle = BK_LoginSecure(&stIn, &stOut);
+    std::memset(stIn.szPassword, 0, sizeof(stIn.szPassword));
+    if (lHandle != 0)
+        m_nChannelNum = LimitChannels(stOut.stDeviceInfo.nChannelCount);
+    else if (pErr)
+        *pErr = static_cast<int>(static_cast<uint32_t>(stOut.nError) | RESULT_LOGIN_BASE);
+    return lHandle;
+}
+
+bool CDevice::Logout()
+{
+    StopRemoteSearchHandles();
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    const BK_HANDLE lHandle = GetLoginHandle();
+    if (lHandle == 0)
+        return true;
+    if (!BK_Logout(lHandle)) {
+        qDebug("CDevice::Logout failed, error 0x%x", BK_GetLastError());
+        return false;
+    }
+    std::lock_guard<std::mutex> lockHandle(m_mtxHandle);
+    if (m_lLoginHandle == lHandle)
+        m_lLoginHandle = 0;
+    return true;
+}
+
+BK_HANDLE CDevice::ReLogin(int* pErr)
+{
+    Logout();
+    const BK_HANDLE lHandle = LoginBySavedAccount(pErr);
+    if (lHandle != 0) {
+        // Through SetLoginHandle, so a handle that the failed logout kept is not orphaned.
+        SetLoginHandle(lHandle);
+        m_bOnline = true;
+    }
+    return lHandle;
+}
+
+BK_HANDLE CDevice::LoginBySavedAccount(int* pErr)
+{
+    std::string strIP;
+    int nPort = 0;
+    std::string strUser;
+    std::string strPassword;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        strIP.assign(m_stSearchInfo.szIP, strnlen(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP)));
+        nPort = m_stSearchInfo.nPort;
+        strUser.assign(m_szUserName, strnlen(m_szUserName, sizeof(m_szUserName)));
+        strPassword.assign(m_szPassword, strnlen(m_szPassword, sizeof(m_szPassword)));
+    }
+    if (g_InitInfoCfg.values.SecurityLogin)
+        return LoginDeviceSafe(strIP, nPort, strUser, strPassword, m_nLoginMode.load(), pErr);
+    return LoginDevice(strIP, nPort, strUser, strPassword, m_nLoginMode.load(), pErr);
+}
+
+bool CDevice::IsLoggedIn()
+{
+    return m_bOnline.load() && GetLoginHandle() != 0;
+}
+
+BK_HANDLE CDevice::GetLoginHandle()
+{
+    std::lock_guard<std::mutex> lock(m_mtxHandle);
+    return m_lLoginHandle;
+}
+
+void CDevice::SetLoginHandle(BK_HANDLE lHandle)
+{
+    BK_HANDLE lOld = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxHandle);
+        if (m_lLoginHandle == lHandle)
+            return;
+        lOld = m_lLoginHandle;
+        m_lLoginHandle = lHandle;
+    }
+    if (lOld != 0)
+        LogoutHandle(lOld);
+}
+
+BK_HANDLE CDevice::TakeLoginHandle()
+{
+    std::lock_guard<std::mutex> lock(m_mtxHandle);
+    const BK_HANDLE lHandle = m_lLoginHandle;
+    m_lLoginHandle = 0;
+    return lHandle;
+}
+
+bool CDevice::LogoutHandle(BK_HANDLE lHandle)
+{
+    if (lHandle == 0)
+        return true;
+    if (BK_Logout(lHandle))
+        return true;
+    qDebug("CDevice::LogoutHandle %d failed, error 0x%x", lHandle, BK_GetLastError());
+    return false;
+}
+
+bool CDevice::StopUpgradeHandle(BK_HANDLE lHandle)
+{
+    if (lHandle == 0)
+        return true;
+    if (BK_StopUpgrade(lHandle))
+        return true;
+    qDebug("CDevice::StopUpgradeHandle %d failed, error 0x%x", lHandle, BK_GetLastError());
+    return false;
+}
+
+bool CDevice::QueryDeviceState(int nType, void* pBuffer, int nLength, int* pErr, int nTimeoutMs)
+{
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    if (nType < 0 || !pBuffer || nLength <= 0)
+        return false;
+    int32_t nRetLen = 0;
+    const int nWait = nTimeoutMs < 1 ? DevConst::STATE_QUERY_DEFAULT_TIMEOUT_MS : nTimeoutMs;
+    if (BK_QueryDevState(GetLoginHandle(), nType, pBuffer, nLength, &nRetLen, nWait))
+        return true;
+    if (pErr)
+        *pErr = static_cast<int>(BK_GetLastError());
+    return false;
+}
+
+bool CDevice::ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize)
+{
+    std::vector<char> vecBuffer(static_cast<size_t>(nBufferSize), '\0');
+    int32_t nError = 0;
+    if (!BK_GetNamedConfig(GetLoginHandle(), szName, -1, vecBuffer.data(), static_cast<uint32_t>(nBufferSize),
+                           &nError, DevConst::CONFIG_TIMEOUT_MS)) {
+        qDebug("CDevice: read of %s failed, error 0x%x", szName, BK_GetLastError());
+        return false;
+    }
+    vecBuffer.back() = '\0';
+    if (!BK_ParseConfig(szName, vecBuffer.data(), pRecord, nRecordSize, nullptr)) {
+        qDebug("CDevice: parse of %s failed, error 0x%x", szName, BK_GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool CDevice::GetNetworkConfig()
+{
+    BK_CFG_NETWORK_INFO& stNetwork = NetworkCfg();
+    std::memset(&stNetwork, 0, sizeof(stNetwork));
+    return ReadNamedConfig("Network", DevConst::NETWORK_CONFIG_BUFFER, &stNetwork, sizeof(stNetwork));
+}
+
+bool CDevice::GetDVRIPConfig()
+{
+    BK_CFG_DVRIP_INFO& stDVRIP = DVRIPCfg();
+    std::memset(&stDVRIP, 0, sizeof(stDVRIP));
+    return ReadNamedConfig("DVRIP", DevConst::DVRIP_CONFIG_BUFFER, &stDVRIP, sizeof(stDVRIP));
+}
+
+bool CDevice::JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply)
+{
+    std::vector<char> vecReply(static_cast<size_t>(nReplySize), '\0');
+    if (!BK_JsonRpc(GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize,
+                    DevConst::CONFIG_TIMEOUT_MS)) {
+        qDebug("CDevice: RPC failed, error 0x%x", BK_GetLastError());
+        return false;
+    }
+    vecReply.back() = '\0';
+    return ParseJson(vecReply.data(), jsReply);
+}
+
+bool CDevice::GetAOLPort()
+{
+    m_nAOLPort = 0;
+    Json::Value jsRequest;
+    jsRequest["method"] = "configManager.getConfig";
+    jsRequest["params"]["name"] = "AOL";
+    const std::string strRequest = WriteJson(jsRequest);
+    std::vector<char> vecReply(DevConst::JSON_REPLY_BUFFER, '\0');
+    BK_IN_TRANSMIT_JSON stIn = {};
+    stIn.dwSize = sizeof(stIn);
+    stIn.nType = BK_TRANSMIT_JSON;
+    stIn.szJson = strRequest.c_str();
+    stIn.nJsonLen = static_cast<int32_t>(strRequest.size());
+    BK_OUT_TRANSMIT_JSON stOut = {};
+    stOut.dwSize = sizeof(stOut);
+    stOut.szReply = vecReply.data();
+    stOut.nReplySize = DevConst::JSON_REPLY_BUFFER;
+    if (!BK_TransmitJson(GetLoginHandle(), &stIn, &stOut, DevConst::CONFIG_TIMEOUT_MS)) {
+        qDebug("CDevice::GetAOLPort failed, error 0x%x", BK_GetLastError());
+        return false;
+    }
+    vecReply.back() = '\0';
+    Json::Value jsReply;
+    if (!ParseJson(vecReply.data(), jsReply))
+        return false;
+    const Json::Value* pTable = JsonPath(jsReply, {"params", "table"});
+    if (pTable) {
+        const Json::Value* pEnable = JsonPath(*pTable, {"Enable"});
+        const Json::Value* pPort = JsonPath(*pTable, {"TCPPort"});
+        if (pEnable && pEnable->isBool() && pEnable->asBool() && pPort && pPort->isInt()) {
+            const int nPort = pPort->asInt();
+            m_nAOLPort = nPort < 65536 ? nPort : 0;
+        }
+    }
+    return true;
+}
+
+bool CDevice::GetHttpsPort()
+{
+    Json::Value jsRequest;
+    jsRequest["method"] = "configManager.getConfig";
+    jsRequest["params"]["name"] = "Https";
+    jsRequest["params"]["onlyLocal"] = true;
+    Json::Value jsReply;
+    if (!JsonRpc(WriteJson(jsRequest), DevConst::JSON_REPLY_BUFFER, jsReply))
+        return false;
+    m_jsHttps = jsReply;
+    // A port of the wrong type or range is a failed read, never an exception on a worker thread.
+    const Json::Value* pPort = JsonPath(jsReply, {"params", "table", "Port"});
+    if (!pPort || !pPort->isInt() || pPort->asInt() < 0 || pPort->asInt() > 65535) {
+        qDebug("CDevice::GetHttpsPort: no valid port in the reply");
+        return false;
+    }
+    m_nHttpsPort = pPort->asInt();
+    return true;
+}
+
+bool CDevice::GetDeviceClass()
+{
+    std::memset(&m_stDevClass, 0, sizeof(m_stDevClass));
+    int nErr = 0;
+    if (!QueryDeviceState(DevConst::DEVICE_STATE_DEVICE_CLASS, &m_stDevClass, sizeof(m_stDevClass), &nErr,
+                          DevConst::CONFIG_TIMEOUT_MS)) {
+        qDebug("CDevice::GetDeviceClass failed, error 0x%x", static_cast<unsigned>(nErr));
+        return false;
+    }
+    Json::Value jsRequest;
+    jsRequest["method"] = "magicBox.getDeviceClass";
+    Json::Value jsReply;
+    if (JsonRpc(WriteJson(jsRequest), DevConst::DEVICE_CLASS_REPLY_BUFFER, jsReply)) {
+        const Json::Value* pType = JsonPath(jsReply, {"params", "type"});
+        if (pType && pType->isString())
+            CopyText(m_stDevClass.szDevClass, sizeof(m_stDevClass.szDevClass), pType->asString());
+    }
+    return true;
+}
+
+bool CDevice::GetDeviceAttribute()
+{
+    std::memset(&m_stDevAttr, 0, sizeof(m_stDevAttr));
+    m_stDevAttr.dwSize = sizeof(m_stDevAttr);
+    uint32_t nReturned = 0;
+    if (BK_GetDevConfig(GetLoginHandle(), DevConst::CONFIG_COMMAND_ATTRIBUTE, 0, &m_stDevAttr, sizeof(m_stDevAttr),
+                        &nReturned, DevConst::CONFIG_TIMEOUT_MS))
+        return true;
+    qDebug("CDevice::GetDeviceAttribute failed, error 0x%x", BK_GetLastError());
+    return false;
+}
+
+bool CDevice::NotBuiltYet(const char* szOperation)
+{
+    // TODO: these operations arrive with their own pages; until then they fail with a code, never succeed.
+    qWarning("CDevice::%s is not available in this build", szOperation);
+    m_nStateCode = static_cast<int32_t>(BK_ERR_NOT_SUPPORTED);
+    return false;
+}
+
+bool CDevice::InitDevice(tagNET_IN_INIT_DEVICE_ACCOUNT&, bool, bool, tagEM_VIDEO_STANDARD, std::string& strErrText)
+{
+    strErrText = "Device does not support this operation.";
+    return NotBuiltYet("InitDevice");
+}
+
+bool CDevice::GetSystemSettings(SystemSettings&)
+{
+    return NotBuiltYet("GetSystemSettings");
+}
+
+bool CDevice::OperateDevice(EMUN_OPERATE_TYPE, SystemSettings&)
+{
+    return NotBuiltYet("OperateDevice");
+}
+
+bool CDevice::UpgradeDevice(std::string)
+{
+    return NotBuiltYet("UpgradeDevice");
+}
+
+bool CDevice::StopUpgrade()
+{
+    return NotBuiltYet("StopUpgrade");
+}
+
+bool CDevice::ModifyDeviceIP(std::string, std::string, std::string, bool, bool)
+{
+    return NotBuiltYet("ModifyDeviceIP");
+}
+
+bool CDevice::TryMarkDeleting()
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    if (m_bDeleting)
+        return false;
+    m_bDeleting = true;
+    return true;
+}
+
+void CDevice::ClearDeleting()
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    m_bDeleting = false;
+}
+
+bool CDevice::IsDeleting()
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    return m_bDeleting;
+}
+
+bool CDevice::WaitPreviewReleased()
+{
+    for (int i = 0; i < DevConst::DRAIN_TRIES; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(m_mtxState);
+            if (m_stPreviewToken.nUsers < 1)
+                return true;
+        }
+        GetClock().SleepFor(DevConst::DRAIN_SLEEP_MS);
+    }
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    return m_stPreviewToken.nUsers < 1;
+}
+
+bool CDevice::AcquirePreviewUser(const void* pToken, int* pGen)
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    if (pToken != &m_stPreviewToken)
+        return false;
+    ++m_stPreviewToken.nUsers;
+    if (pGen)
+        *pGen = m_stPreviewToken.nGen;
+    return m_stPreviewToken.nGen == m_nPreviewGen;
+}
+
+void CDevice::ReleasePreviewUser(const void* pToken)
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    if (pToken == &m_stPreviewToken && m_stPreviewToken.nUsers > 0)
+        --m_stPreviewToken.nUsers;
+}
+
+void CDevice::OnFirstStreamData(int nGen)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (nGen != m_nPreviewGen || m_lRealPlayHandle == 0 || m_bStreamArrived)
+            return;
+        m_bStreamArrived = 1;
+    }
+    if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+        pManager->PostDeviceMessage(this, MSG_CONFIG_SESSION, OPERATE_STREAM_STARTED, 0, 0);
+}
+
+bool CDevice::StartPreview(int nChannel, int nWindowHandle)
+{
+    BK_HANDLE lRunning = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (m_bDeleting)
+            return false;
+        lRunning = m_lRealPlayHandle;
+    }
+    if (lRunning != 0) {
+        if (!StopPreview())
+            return false;
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (m_lRealPlayHandle != 0)
+            return false;
+    }
+    if (!WaitPreviewReleased())
+        return false;
+    int nGen = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (m_bDeleting || m_stPreviewToken.nUsers > 0)
+            return false;
+        nGen = ++m_nPreviewGen;
+        m_bStreamArrived = 0;
+        m_lRealPlayHandle = 0;
+        m_stPreviewToken.pDevice = this;
+        m_stPreviewToken.nGen = nGen;
+        m_stPreviewToken.lRealHandle = 0;
+    }
+    const BK_HANDLE lLogin = GetLoginHandle();
+    BK_SetStreamStatCallback(lLogin, StreamStatCallback, &m_stPreviewToken);
+    const BK_HANDLE lReal = BK_RealPlay(lLogin, nChannel, reinterpret_cast<void*>(static_cast<intptr_t>(nWindowHandle)));
+    if (lReal == 0) {
+        BK_SetStreamStatCallback(lLogin, nullptr, nullptr);
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        ++m_nPreviewGen;
+        qDebug("CDevice::StartPreview failed, error 0x%x", BK_GetLastError());
+        return false;
+    }
+    bool bCurrent = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        m_stPreviewToken.lRealHandle = lReal;
+        bCurrent = m_nPreviewGen == nGen;
+        if (bCurrent) {
+            m_nPreviewChannel = nChannel;
+            m_lRealPlayHandle = lReal;
+        }
+    }
+    if (bCurrent) {
+        BK_SetRealDataCallback(lReal, NoRealData, this, BK_REAL_DATA_FLAG_ALL);
+        return true;
+    }
+    // A stop came in between: this live view must not outlive it.
+    if (!StopRealPlay(lReal, 0)) {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (m_lRealPlayHandle == 0)
+            m_lRealPlayHandle = lReal;
+    }
+    return false;
+}
+
+bool CDevice::StopPreview(int, int)
+{
+    BK_HANDLE lReal = 0;
+    int nPort = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        lReal = m_lRealPlayHandle;
+        nPort = m_nPlayPort;
+        ++m_nPreviewGen;
+        m_nPreviewChannel = 0;
+        m_bStreamArrived = 0;
+    }
+    if (lReal > 0)
+        return StopRealPlay(lReal, nPort);
+    // -1 and 0 both mean "no player port".
+    if (nPort <= 0)
+        return true;
+    CleanupPlayer(nPort);
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    if (m_nPlayPort == nPort)
+        m_nPlayPort = 0;
+    return true;
+}
+
+bool CDevice::StopRealPlay(BK_HANDLE lHandle, int nPort)
+{
+    if (lHandle > 0) {
+        if (!BK_StopRealPlay(lHandle) && BK_GetLastError() != BK_ERR_INVALID_HANDLE) {
+            qDebug("CDevice::StopRealPlay failed, error 0x%x", BK_GetLastError());
+            return false;
+        }
+        BK_SetRealDataCallback(lHandle, nullptr, nullptr, BK_REAL_DATA_FLAG_ALL);
+        BK_SetStreamStatCallback(GetLoginHandle(), nullptr, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mtxState);
+        if (m_stPreviewToken.lRealHandle == lHandle)
+            m_stPreviewToken.lRealHandle = 0;
+        if (m_lRealPlayHandle == lHandle)
+            m_lRealPlayHandle = 0;
+        if (nPort != 0 && m_nPlayPort == nPort)
+            m_nPlayPort = 0;
+    }
+    if (nPort > 0)
+        CleanupPlayer(nPort);
+    return true;
+}
+
+void CDevice::CleanupPlayer(int nPort)
+{
+    BK_PlaySetDecodeCallback(nPort, nullptr, nullptr);
+    BK_PlayEnableDecodeCallback(nPort, false);
+    BK_PlayStop(nPort);
+    BK_PlayCloseStream(nPort);
+    BK_PlayFreePort(nPort);
+}
+
+void CDevice::SetPlayPort(int nPort)
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    m_nPlayPort = nPort;
+}
+
+bool CDevice::IsPreviewStalled()
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    return m_lRealPlayHandle != 0 && !m_bStreamArrived;
+}
+
+void CDevice::SetRemoteSearchHandles(BK_HANDLE lFirst, BK_HANDLE lSecond)
+{
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    m_lRemoteSearch[0] = lFirst;
+    m_lRemoteSearch[1] = lSecond;
+}
+
+void CDevice::StopRemoteSearchHandles()
+{
+    BK_HANDLE lHandles[2] = {0, 0};
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCall);
+        lHandles[0] = m_lRemoteSearch[0];
+        lHandles[1] = m_lRemoteSearch[1];
+        m_lRemoteSearch[0] = 0;
+        m_lRemoteSearch[1] = 0;
+        ++m_nRemoteSearchGen;
+    }
+    for (BK_HANDLE lHandle : lHandles) {
+        if (lHandle != 0 && !BK_StopRemoteSearch(lHandle))
+            qDebug("CDevice: remote search stop failed, error 0x%x", BK_GetLastError());
+    }
+}

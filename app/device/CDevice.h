@@ -1,0 +1,123 @@
+#pragma once
+
+#include "DeviceRecords.h"
+#include "IDevice.h"
+
+#include "bknetsdk.h"
+
+#include <json/json.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// The one implementation of IDevice. Created and deleted only by CDeviceManager (see its lock order); reached
+// from the GUI thread, worker threads and SDK callback threads.
+class CDevice final : public IDevice
+{
+public:
+    CDevice();
+    ~CDevice() override;
+    CDevice(const CDevice&) = delete;
+    CDevice& operator=(const CDevice&) = delete;
+
+    BK_HANDLE LoginDevice(std::string strIP, int nPort, std::string strUser, std::string strPassword, int nLoginMode,
+                          int* pErr) override;
+    BK_HANDLE ReLogin(int* pErr) override;
+    bool Logout() override;
+    BK_HANDLE LoginDeviceSafe(std::string strIP, int nPort, std::string strUser, std::string strPassword,
+                              int nLoginMode, int* pErr) override;
+    bool InitDevice(tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount, bool bCloudRegistration, bool bAutoCheckUpdates,
+                    tagEM_VIDEO_STANDARD emStandard, std::string& strErrText) override;
+    bool QueryDeviceState(int nType, void* pBuffer, int nLength, int* pErr, int nTimeoutMs) override;
+    BK_HANDLE GetLoginHandle() override;
+    void SetLoginHandle(BK_HANDLE lHandle) override;
+    bool GetSystemSettings(SystemSettings& stSettings) override;
+    bool OperateDevice(EMUN_OPERATE_TYPE emOp, SystemSettings& stSettings) override;
+    bool UpgradeDevice(std::string strFirmwarePath) override;
+    bool StopUpgrade() override;
+    bool ModifyDeviceIP(std::string strIP, std::string strMask, std::string strGateway, bool bSameIp,
+                        bool bDhcp) override;
+    bool GetNetworkConfig() override;
+    bool GetDVRIPConfig() override;
+    bool GetAOLPort() override;
+    bool GetHttpsPort() override;
+    bool GetDeviceClass() override;
+    bool GetDeviceAttribute() override;
+
+    BK_HANDLE LoginBySavedAccount(int* pErr);
+    bool IsLoggedIn();
+
+    // Removal claim and the two drains of the release protocol.
+    bool TryMarkDeleting();
+    void ClearDeleting();
+    bool IsDeleting();
+    // Only under CDeviceManager::GlobalLock().
+    void AddCallbackRef() { ++m_nCallbackRefs; }
+    void ReleaseCallbackRef()
+    {
+        if (m_nCallbackRefs > 0)
+            --m_nCallbackRefs;
+    }
+    int GetCallbackRefs() const { return m_nCallbackRefs; }
+    bool WaitPreviewReleased();
+
+    // Live view.
+    bool StartPreview(int nChannel, int nWindowHandle);
+    bool StopPreview(int = 0, int = 0);
+    void SetPlayPort(int nPort);
+    bool IsPreviewStalled();
+    // A stream-statistics callback holds the preview token between these two (see the release protocol).
+    bool AcquirePreviewUser(const void* pToken, int* pGen);
+    void ReleasePreviewUser(const void* pToken);
+    // First data of the live view of generation nGen (statistics callback thread).
+    void OnFirstStreamData(int nGen);
+    const void* PreviewToken() const { return &m_stPreviewToken; }
+
+    void StopRemoteSearchHandles();
+    void SetRemoteSearchHandles(BK_HANDLE lFirst, BK_HANDLE lSecond);
+    std::mutex& CallLock() { return m_mtxCall; }
+
+    // Raw-handle operations for holders of a handle without a device (the batch engine's tasks, deleted devices).
+    static bool LogoutHandle(BK_HANDLE lHandle);
+    static bool StopUpgradeHandle(BK_HANDLE lHandle);
+    // Takes the login handle out of the device without logging it out.
+    BK_HANDLE TakeLoginHandle();
+
+    std::atomic<int32_t> m_nLoginMode{0};
+    std::atomic<bool> m_bNeedInitStep{true};
+    std::atomic<int32_t> m_nStateCode{0};
+    DevConnectPort m_stConnectPort;
+    Json::Value m_jsHttps;
+
+private:
+    struct PREVIEW_TOKEN
+    {
+        CDevice* pDevice = nullptr;
+        int32_t nGen = 0;
+        int32_t nUsers = 0;
+        BK_HANDLE lRealHandle = 0;
+    };
+
+    bool StopRealPlay(BK_HANDLE lHandle, int nPort);
+    void CleanupPlayer(int nPort);
+    bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
+    bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
+    bool NotBuiltYet(const char* szOperation);
+
+    std::mutex m_mtxCall;
+    BK_HANDLE m_lLoginHandle = 0;
+    std::mutex m_mtxHandle;
+    int32_t m_nPreviewChannel = 0;
+    int32_t m_nPlayPort = -1;
+    BK_HANDLE m_lRealPlayHandle = 0;
+    int32_t m_bStreamArrived = 0;
+    int32_t m_nPreviewGen = 0;
+    PREVIEW_TOKEN m_stPreviewToken;
+    std::mutex m_mtxState;
+    bool m_bDeleting = false;
+    int32_t m_nCallbackRefs = 0;
+    BK_HANDLE m_lRemoteSearch[2] = {0, 0};
+    int32_t m_nRemoteSearchGen = 0;
+};

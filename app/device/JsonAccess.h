@@ -1,0 +1,15 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <initializer_list>
+#include <string>
+
+// Reading device JSON without exceptions: a malformed or oddly typed reply is a failed read, not a crash.
+
+// Parses text into jsValue; false (jsValue null) when it is not JSON.
+bool ParseJson(const char* szText, Json::Value& jsValue);
+// The member at the path, or nullptr when a step is missing or not an object.
+const Json::Value* JsonPath(const Json::Value& jsRoot, std::initializer_list<const char*> lstPath);
+// Request text for the device (styled).
+std::string WriteJson(const Json::Value& jsValue);

@@ -1,0 +1,91 @@
+#pragma once
+
+// Configuration packer stand-in: turns the JSON text of a named configuration ({"params": {"table": ...}}, as
+// BK_GetNamedConfig returns it) into the SDK's fixed record of that name, and a record back into such text.
+
+#include "bknetsdk.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// "Network"
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_NETWORK_INTERFACE_MAX 64
+
+typedef struct BK_NETWORK_INTERFACE
+{
+    char szName[128];          // 0
+    char szIP[256];            // 128
+    char szSubnetMask[256];    // 384
+    char szDefGateway[256];    // 640
+    int32_t bDhcpEnable;       // 896
+    int32_t bDnsAutoGet;       // 900
+    char szDnsServers[2][256]; // 904
+    int32_t nMTU;              // 1416
+    char szMacAddress[40];     // 1420
+    int32_t bInterfaceEnable;  // 1460
+    uint8_t byReserved[232];   // 1464
+} BK_NETWORK_INTERFACE;
+BK_CHECK_SIZE(BK_NETWORK_INTERFACE, 1696);
+BK_CHECK_OFFSET(BK_NETWORK_INTERFACE, szIP, 128);
+BK_CHECK_OFFSET(BK_NETWORK_INTERFACE, szSubnetMask, 384);
+BK_CHECK_OFFSET(BK_NETWORK_INTERFACE, szDefGateway, 640);
+BK_CHECK_OFFSET(BK_NETWORK_INTERFACE, bDhcpEnable, 896);
+BK_CHECK_OFFSET(BK_NETWORK_INTERFACE, szMacAddress, 1420);
+
+// The "Network" record.
+typedef struct BK_CFG_NETWORK_INFO
+{
+    char szHostName[128];                                    // 0
+    char szDomain[128];                                      // 128
+    char szDefInterface[128];                                // 256
+    int32_t nInterfaceNum;                                   // 384
+    BK_NETWORK_INTERFACE stuInterfaces[BK_NETWORK_INTERFACE_MAX]; // 388
+    uint8_t byReserved[65800];                               // 108932
+} BK_CFG_NETWORK_INFO;
+BK_CHECK_SIZE(BK_CFG_NETWORK_INFO, 174732);
+BK_CHECK_OFFSET(BK_CFG_NETWORK_INFO, nInterfaceNum, 384);
+BK_CHECK_OFFSET(BK_CFG_NETWORK_INFO, stuInterfaces, 388);
+
+// ---------------------------------------------------------------------------------------------------------------
+// "DVRIP"
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_DVRIP_INTERFACE_MAX 10
+
+// Per-interface entry of "DVRIP"; nPortMapping > 0 means the device is reached at the address it was called on.
+typedef struct BK_DVRIP_INTERFACE
+{
+    int32_t nPortMapping;      // 0
+    char szInterface[128];     // 4
+    uint8_t byReserved[2732];  // 132
+} BK_DVRIP_INTERFACE;
+BK_CHECK_SIZE(BK_DVRIP_INTERFACE, 2864);
+
+// The "DVRIP" record.
+typedef struct BK_CFG_DVRIP_INFO
+{
+    int32_t nTcpPort;                                     // 0
+    int32_t nSslPort;                                     // 4
+    int32_t nUdpPort;                                     // 8
+    int32_t nMaxConnections;                              // 12
+    int32_t bMcastEnable;                                 // 16
+    int32_t nMcastPort;                                   // 20
+    char szMcastAddress[256];                             // 24
+    int32_t nInterfaceNum;                                // 280
+    BK_DVRIP_INTERFACE stuInterfaces[BK_DVRIP_INTERFACE_MAX]; // 284, entry i at 284 + i * 2864
+    uint8_t byReserved[1816];                             // 28924
+    int32_t nTcpMode;                                     // 30740: 4 = TCP mode off
+} BK_CFG_DVRIP_INFO;
+BK_CHECK_SIZE(BK_CFG_DVRIP_INFO, 30744);
+BK_CHECK_OFFSET(BK_CFG_DVRIP_INFO, nMaxConnections, 12);
+BK_CHECK_OFFSET(BK_CFG_DVRIP_INFO, stuInterfaces, 284);
+BK_CHECK_OFFSET(BK_CFG_DVRIP_INFO, nTcpMode, 30740);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Packer
+// ---------------------------------------------------------------------------------------------------------------
+// Parses a named configuration's JSON text into its record (dwOutBufferSize must be the record's size);
+// false for an unknown name, a text that does not parse or a wrong size.
+BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOutBuffer, uint32_t dwOutBufferSize,
+                           void* pReserved);
+// Packs a record into the named configuration's JSON text (NUL-terminated); false when it does not fit.
+BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dwInBufferSize, char* szOutBuffer,
+                          uint32_t dwOutBufferSize);

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An address of the farm: absolute IPv4, relative to the searching local subnet ("local+N"), or a raw text that
+// is only ever shown (IPv6 addresses, deliberately broken texts).
+struct SIM_ADDRESS
+{
+    enum KIND { ABSOLUTE, RELATIVE, RAW };
+    KIND eKind = ABSOLUTE;
+    uint32_t nValue = 0; // host-order IPv4, or the offset from the local /24 subnet base
+    std::string strRaw;
+};
+
+struct SIM_ACCOUNT
+{
+    std::string strUser;
+    std::string strPassword;
+    int nFailedTries = 0;
+    std::chrono::steady_clock::time_point tpLockedUntil{};
+};
+
+// A further network interface of a device besides its primary one.
+struct SIM_INTERFACE
+{
+    std::string strName;
+    SIM_ADDRESS stAddress;
+    std::string strMask;
+    std::string strMac;
+};
+
+// One simulated device with its behaviour knobs and its state; guarded by the network's lock.
+struct SIM_DEVICE
+{
+    // Identity.
+    std::string strSerial;
+    std::string strMac;
+    std::string strKind;          // "IPC", "NVR", ...: the detail type (device class)
+    std::string strModel;         // search record's device type
+    std::string strDetailTypeEx;  // long type text, also the device-class record's type text
+    std::string strVersion;
+    int32_t nBuildDate = 0;
+    std::string strVendor;
+    std::string strName;
+
+    // Network.
+    int nIPVersion = 4;
+    SIM_ADDRESS stAddress;
+    SIM_ADDRESS stGateway;
+    std::string strMask = "255.255.255.0";
+    bool bDhcp = false;
+    std::vector<SIM_INTERFACE> vecExtraInterfaces;
+    int nPortMapping = 0;         // DVRIP per-interface value
+    std::string strAnswerMode;    // forced answer mode; empty = "Multicast" only from another subnet
+    int nRepeatAnswers = 1;       // answers per broadcast search (duplicates)
+    bool bBehindRecorder = false; // never answers a search on the LAN
+
+    // Ports.
+    int nPort = 37777;
+    int nUdpPort = 37778;
+    int nWebPort = 80;
+    int nRtspPort = 554;
+    int nHttpsPort = 443;
+    bool bHttpsEnable = true;
+    int nTlsPort = 0;
+    int nLoginMethod = 0;
+    bool bAolEnable = false;
+    int nAolPort = 37776;
+    int nMaxConnections = 10;
+
+    // Accounts and login.
+    bool bInitialized = true;
+    int nResetWay = 1;
+    int nInitCapability = 0;
+    std::vector<SIM_ACCOUNT> vecAccounts;
+    int nLockThreshold = 5;
+    int nLockSeconds = 1800;
+    int nMaxSessions = 20;
+    std::string strSecureLogin = "both"; // "both", "only" (plain refused), "refuse" (secure refused)
+
+    // Capabilities.
+    int nChannels = 1;
+    int nAlarmIn = 0;
+    int nAlarmOut = 0;
+    int nVideoStandard = 0;       // 0 PAL, 1 NTSC
+
+    // Behaviour.
+    int nLatencyMs = 0;
+    bool bOnline = true;
+    bool bP2PRegistered = true;
+    bool bP2POnline = true;
+    std::map<std::string, uint32_t> mapFail;
+    std::map<std::string, std::string> mapRawReplies;
+
+    // Configuration tables written through the SDK or given by the farm: name -> channel -> table.
+    std::map<std::string, std::map<int, Json::Value>> mapConfigs;
+    Json::Value jsRemoteCameras;
+
+    // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
+    int nSessions = 0;
+};
+
+using SIM_DEVICE_PTR = std::shared_ptr<SIM_DEVICE>;

@@ -1,0 +1,257 @@
+#include "CDeviceTestBase.h"
+
+#include "WaitUntil.h"
+
+#include "device/CDevice.h"
+#include "device/DeviceConstants.h"
+
+#include "bksim.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+DEVICE_SEARCH_RECORD GoodRecord(const char* szIP, const char* szMac)
+{
+    DEVICE_SEARCH_RECORD stRecord = {};
+    stRecord.nIPVersion = 4;
+    std::strcpy(stRecord.szIP, szIP);
+    std::strcpy(stRecord.szMac, szMac);
+    std::strcpy(stRecord.szDevType, "VX-IPC-B2431");
+    std::strcpy(stRecord.szDetailType, "IPC");
+    std::strcpy(stRecord.szSerialNo, "SIMX0001");
+    stRecord.nPort = 37777;
+    return stRecord;
+}
+
+struct ADMISSION_CASE
+{
+    const char* szName;
+    std::function<void(DEVICE_SEARCH_RECORD&)> fnChange;
+    bool bManual;
+    bool bP2P;
+    uint32_t nCode;
+};
+
+const ADMISSION_CASE ADMISSION_CASES[] = {
+    {"empty MAC", [](DEVICE_SEARCH_RECORD& r) { r.szMac[0] = '\0'; }, false, false, 0x6000000Bu},
+    {"empty IP", [](DEVICE_SEARCH_RECORD& r) { r.szIP[0] = '\0'; }, false, false, 0x6000000Bu},
+    {"null address", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szIP, "0.0.0.0"); }, false, false, 0x6000000Au},
+    {"PC-NVR", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szDevType, "PC-NVR"); }, false, false, 0x6000000Cu},
+    {"no device type", [](DEVICE_SEARCH_RECORD& r) { r.szDevType[0] = '\0'; }, false, false, 0x6000000Cu},
+    {"no detail type", [](DEVICE_SEARCH_RECORD& r) { r.szDetailType[0] = '\0'; }, false, false, 0x6000000Cu},
+    {"no display type", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szDetailType, "unknown"); std::strcpy(r.szDevType, "ZX-1"); },
+     false, false, 0x6000000Cu},
+    {"IPv6 before the address check", [](DEVICE_SEARCH_RECORD& r) { r.nIPVersion = 6; std::strcpy(r.szIP, "fe80::1"); },
+     false, false, 0x6000000Eu},
+    {"three-part address", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szIP, "192.168.7"); }, false, false, 0x6000000Au},
+    {"MAC with hyphens", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "02-10-00-00-00-55"); }, false, false, 0x60000009u},
+    {"foreign brand, upper case", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "0A:C0:4E:00:00:01"); }, false, false,
+     0x6000000Du},
+    {"foreign brand, lower case", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "0a:c0:4e:00:00:01"); }, false, false,
+     0x6000000Du},
+    {"manual add, MAC listed", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szIP, "192.168.7.99"); }, true, false, 0x60000012u},
+    {"manual add, IP listed", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "02:10:00:00:00:77"); }, true, false,
+     0x60000011u},
+    {"manual P2P, serial listed", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "02:10:00:00:00:78"); std::strcpy(r.szIP, "127.0.0.1"); },
+     true, true, 0x60000012u},
+    {"manual add, new device", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "02:10:00:00:00:79"); std::strcpy(r.szIP, "192.168.7.79"); },
+     true, false, 0u},
+    {"found device at a listed IP", [](DEVICE_SEARCH_RECORD& r) { std::strcpy(r.szMac, "02:10:00:00:00:80"); }, false, false, 0u},
+};
+
+} // namespace
+
+class DeviceSearchTest : public CDeviceTestBase
+{
+protected:
+    std::vector<std::string> ListedIPs()
+    {
+        std::vector<std::string> vecIPs;
+        for (IDevice* pDevice : Manager()->GetDeviceList())
+            vecIPs.emplace_back(pDevice->m_stSearchInfo.szIP);
+        std::sort(vecIPs.begin(), vecIPs.end());
+        return vecIPs;
+    }
+};
+
+TEST_F(DeviceSearchTest, ForeignBrandPrefixIsTheOneOfTheFarms)
+{
+    EXPECT_STREQ(DevConst::FOREIGN_BRAND_MAC_PREFIX, BK_SIM_FOREIGN_MAC_PREFIX);
+}
+
+TEST_F(DeviceSearchTest, AdmissionAppliesItsRulesInOrder)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    const DEVICE_SEARCH_RECORD stListed = GoodRecord("192.168.7.20", "02:10:00:00:00:01");
+    ASSERT_TRUE(Manager()->AddSearchedDevice(&stListed, nullptr));
+    IDevice* pListed = Listed("192.168.7.20");
+    ASSERT_NE(pListed, nullptr);
+    pListed->m_bP2P = true;
+    EXPECT_EQ(static_cast<uint32_t>(Manager()->CheckAndAddDevice(nullptr, nullptr)), 0xFFFFFFFFu);
+    for (const ADMISSION_CASE& c : ADMISSION_CASES) {
+        SCOPED_TRACE(c.szName);
+        DEVICE_SEARCH_RECORD stRecord = stListed;
+        c.fnChange(stRecord);
+        auto* pDevice = new CDevice();
+        pDevice->m_stSearchInfo = stRecord;
+        pDevice->m_bManualAdd = c.bManual;
+        pDevice->m_bP2P = c.bP2P;
+        const uint32_t nCode = static_cast<uint32_t>(Manager()->CheckAndAddDevice(pDevice, nullptr));
+        EXPECT_EQ(nCode, c.nCode);
+        if (nCode == 0) {
+            EXPECT_TRUE(Manager()->ContainsDevice(pDevice));
+            if (!c.bManual) {
+                EXPECT_TRUE(pDevice->m_bIPConflict.load());
+                EXPECT_TRUE(pListed->m_bIPConflict.load());
+            }
+            EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
+        } else {
+            delete pDevice;
+        }
+    }
+    EXPECT_EQ(Manager()->GetDeviceList().size(), 1u);
+}
+
+TEST_F(DeviceSearchTest, KnownDeviceIsUpdatedInPlaceAndKeepsItsTlsLogin)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    DEVICE_SEARCH_RECORD stFirst = GoodRecord("192.168.7.20", "02:10:00:00:00:01");
+    stFirst.byLoginMethod = 4;
+    stFirst.wTlsPort = 8443;
+    ASSERT_TRUE(Manager()->AddSearchedDevice(&stFirst, nullptr));
+    IDevice* pListed = Listed("192.168.7.20");
+    ASSERT_NE(pListed, nullptr);
+    EXPECT_EQ(pListed->m_strKey, "192.168.7.20:8443");
+
+    // The same device answers from a new address, without the TLS fields: one entry, updated, still TLS.
+    DEVICE_SEARCH_RECORD stAgain = GoodRecord("192.168.7.25", "02:10:00:00:00:01");
+    std::strcpy(stAgain.szVersion, "2.900.1");
+    m_vecUpdated.clear();
+    EXPECT_FALSE(Manager()->AddSearchedDevice(&stAgain, nullptr));
+    ASSERT_EQ(Manager()->GetDeviceList().size(), 1u);
+    EXPECT_STREQ(pListed->m_stSearchInfo.szIP, "192.168.7.25");
+    EXPECT_STREQ(pListed->m_stSearchInfo.szVersion, "2.900.1");
+    EXPECT_EQ(pListed->m_stSearchInfo.byLoginMethod, 4);
+    EXPECT_EQ(pListed->m_stSearchInfo.wTlsPort, 8443);
+    EXPECT_EQ(pListed->m_strKey, "192.168.7.25:8443");
+    ASSERT_TRUE(WaitUntil([this]() { return !m_vecUpdated.empty(); }));
+    EXPECT_EQ(m_vecUpdated.front(), pListed);
+}
+
+TEST_F(DeviceSearchTest, BroadcastFindsTheSubnetAndDropsRefusedAnswers)
+{
+    LoadFarm("farm-search-rejects.json");
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.40", "192.168.7.46"}));
+    for (IDevice* pDevice : Manager()->GetDeviceList()) {
+        EXPECT_TRUE(pDevice->m_bFoundByBroadcast.load());
+        EXPECT_FALSE(pDevice->m_bManualAdd.load());
+        EXPECT_EQ(pDevice->m_strDevType, "IPC");
+    }
+    ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
+    EXPECT_TRUE(m_vecFinished.front());
+    EXPECT_EQ(m_vecInserted.size(), 2u);
+    EXPECT_TRUE(m_bAllOnGuiThread);
+}
+
+TEST_F(DeviceSearchTest, UnicastSearchesTheWholeRangeInRequestsOf256)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1000, "192.168.7.1", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.10.132", "192.168.7.10", "192.168.8.44"}));
+    for (IDevice* pDevice : Manager()->GetDeviceList())
+        EXPECT_FALSE(pDevice->m_bFoundByBroadcast.load());
+}
+
+TEST_F(DeviceSearchTest, BothSearchesListADeviceOnceAndMarkItFoundByBroadcast)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_ALL, 1000, "192.168.7.1", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.10.132", "192.168.7.10", "192.168.8.44"}));
+    EXPECT_TRUE(Listed("192.168.7.10")->m_bFoundByBroadcast.load());
+    EXPECT_NE(RequestLog().find("SearchByIP|SIMU0001"), std::string::npos) << "both parts ran";
+}
+
+TEST_F(DeviceSearchTest, RefreshKeepsManualDevicesAndShowsThemFirst)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    ASSERT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.7.10", false));
+    // The keep flag: the list stays and the finds count as added by hand.
+    ASSERT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.8.44", true));
+    ASSERT_EQ(Manager()->GetDeviceList().size(), 2u);
+    IDevice* pManual = Listed("192.168.8.44");
+    ASSERT_NE(pManual, nullptr);
+    EXPECT_TRUE(pManual->m_bManualAdd.load());
+    EXPECT_FALSE(Listed("192.168.7.10")->m_bManualAdd.load());
+
+    QCoreApplication::processEvents();
+    m_vecInserted.clear();
+    EXPECT_FALSE(Manager()->SearchDevice(SF_SEARCH_NONE, 0, "", false)) << "a search of type 0 reports false";
+    EXPECT_EQ(Manager()->GetDeviceList(), std::vector<IDevice*>{pManual});
+    ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 3u; }));
+    EXPECT_FALSE(m_vecFinished.back());
+    EXPECT_EQ(m_vecInserted, std::vector<IDevice*>{pManual});
+}
+
+TEST_F(DeviceSearchTest, DeviceGoingOfflineMidSearchIsNotListed)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    // Taken off the network from the first answer's announcement, on the SDK thread, while the search runs.
+    QObject::connect(Manager(), &CDeviceManager::SigInsertDevice, Manager(),
+                     [](IDevice*) { BK_SimSetDeviceOnline("SIMU0003", false); }, Qt::DirectConnection);
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1000, "192.168.7.1", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.10", "192.168.8.44"}));
+}
+
+TEST_F(DeviceSearchTest, StopEndsTheSearchBeforeItsNextRequest)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    QObject::connect(Manager(), &CDeviceManager::SigInsertDevice, Manager(),
+                     [this](IDevice*) { Manager()->SetStopSearch(true); }, Qt::DirectConnection);
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1000, "192.168.7.1", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.10"}));
+    // A stopped manager starts no broadcast either, and still ends the search with its signal.
+    BK_SimClearRequestLog();
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", true));
+    EXPECT_EQ(RequestLog().find("Search"), std::string::npos) << RequestLog();
+    ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 2u; }));
+}
+
+TEST_F(DeviceSearchTest, SecondSearchIsRefusedWithoutASignal)
+{
+    LoadFarm("farm-unicast-wide-range.json");
+    std::atomic<int> nRefused{0};
+    QObject::connect(Manager(), &CDeviceManager::SigInsertDevice, Manager(),
+                     [this, &nRefused](IDevice*) {
+                         if (!Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.7.10", true))
+                             ++nRefused;
+                     },
+                     Qt::DirectConnection);
+    ASSERT_TRUE(Manager()->StartSearchThread(SF_SEARCH_UNICAST, 20, "192.168.7.1", false));
+    ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nRefused.load(), 1);
+    EXPECT_EQ(m_vecFinished.size(), 1u);
+    EXPECT_FALSE(Manager()->IsSearching());
+}
+
+TEST_F(DeviceSearchTest, SearchRefusedBySdkReportsFalse)
+{
+    char szError[256] = {};
+    ASSERT_TRUE(BK_SimLoadFarmText(
+        "{\"fail\": {\"SearchDevicesByIPs\": \"0x80000002\"}, "
+        "\"defaultAccounts\": [{\"user\": \"admin\", \"password\": \"x\"}], \"devices\": ["
+        "{\"serial\": \"SIMF0001\", \"mac\": \"02:50:00:00:00:01\", \"address\": \"local+10\"}]}",
+        szError, sizeof(szError))) << szError;
+    EXPECT_FALSE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 16, "192.168.7.1", false));
+    ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
+    EXPECT_FALSE(m_vecFinished.front());
+    EXPECT_TRUE(Manager()->GetDeviceList().empty());
+}
