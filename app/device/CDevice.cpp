@@ -33,7 +33,7 @@ int LimitChannels(int nChannels)
 
 // The stream-statistics callback of a live view; the token is the device's own.
 void StreamStatCallback(BK_HANDLE, BK_HANDLE, const BK_STREAM_STAT_HEAD* pHead, const BK_STREAM_STAT_INFO* pInfo,
-                        void* pUser, int32_t)
+                        void* pUser, int32_t) noexcept
 {
     if (!pHead || !pInfo || !pUser || pHead->nStatus != 0 || pInfo->nWidth <= 0 || pInfo->nHeight <= 0)
         return;
@@ -122,7 +122,8 @@ BK_HANDLE CDevice::LoginDeviceSafe(std::string strIP, int nPort, std::string str
     stOut.dwSize = sizeof(stOut);
     stIn.nSpecCap = DevConst::LOGIN_SPEC;
     if (bTls) {
-        stIn.nPort = nTlsPort;
+        // A TLS device that names no TLS port is reached on its login port, as GetDevicePort has it.
+        stIn.nPort = nTlsPort != 0 ? nTlsPort : (nPort == 0 ? DevConst::DEFAULT_LOGIN_PORT : nPort);
         stIn.nSpecCap = BK_LOGIN_SPEC_TLS;
         stIn.nTlsMode = BK_LOGIN_TLS_MODE;
     } else if (nLoginMode == DevConst::LOGIN_MODE_P2P) {

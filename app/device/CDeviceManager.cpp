@@ -33,22 +33,35 @@ std::atomic<bool> g_bReleased{false};
 std::mutex g_mtxListener;
 DISCONNECT_LISTENER g_fnListener;
 
+// An exception must never leave a callback into the SDK's thread.
+template <typename FN>
+void Guarded(const char* szWhere, FN fnBody)
+{
+    try {
+        fnBody();
+    } catch (const std::exception& e) {
+        qWarning("CDeviceManager: %s ended by an exception: %s", szWhere, e.what());
+    } catch (...) {
+        qWarning("CDeviceManager: %s ended by an exception", szWhere);
+    }
+}
+
 void DisconnectCallback(BK_HANDLE lLoginID, const char* szIP, int32_t nPort, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnDisconnect(lLoginID, szIP, nPort);
+        Guarded("disconnect", [&]() { static_cast<CDeviceManager*>(pUser)->OnDisconnect(lLoginID, szIP, nPort); });
 }
 
 void ReconnectCallback(BK_HANDLE lLoginID, const char* szIP, int32_t nPort, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnReconnect(lLoginID, szIP, nPort);
+        Guarded("reconnect", [&]() { static_cast<CDeviceManager*>(pUser)->OnReconnect(lLoginID, szIP, nPort); });
 }
 
 void BroadcastCallback(BK_HANDLE, const DEVICE_SEARCH_RECORD* pRecord, void* pUser)
 {
     if (pUser)
-        static_cast<CDeviceManager*>(pUser)->OnBroadcastAnswer(pRecord);
+        Guarded("broadcast answer", [&]() { static_cast<CDeviceManager*>(pUser)->OnBroadcastAnswer(pRecord); });
 }
 
 void UnicastCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
@@ -57,7 +70,7 @@ void UnicastCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
         return;
     DEVICE_SEARCH_RECORD stRecord = {};
     std::memcpy(&stRecord, pRecord, BK_SEARCH_RECORD_UNICAST_SIZE);
-    static_cast<CDeviceManager*>(pUser)->OnUnicastAnswer(&stRecord);
+    Guarded("unicast answer", [&]() { static_cast<CDeviceManager*>(pUser)->OnUnicastAnswer(&stRecord); });
 }
 
 std::string Text(const char* szText, size_t nSize)
@@ -71,10 +84,36 @@ std::string Text(const char (&szText)[N])
     return Text(szText, N);
 }
 
+// strncmp over a fixed field, eight bytes at a time: admission compares every answer with every listed device.
 template <size_t N>
 bool SameField(const char (&szFirst)[N], const char (&szSecond)[N])
 {
-    return std::strncmp(szFirst, szSecond, N) == 0;
+    size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+        uint64_t nFirst = 0;
+        uint64_t nSecond = 0;
+        std::memcpy(&nFirst, szFirst + i, 8);
+        std::memcpy(&nSecond, szSecond + i, 8);
+        if (nFirst == nSecond) {
+            // Equal words that hold the terminator end equal texts.
+            if (((nFirst - 0x0101010101010101ull) & ~nFirst & 0x8080808080808080ull) != 0)
+                return true;
+            continue;
+        }
+        for (size_t k = i; k < i + 8; ++k) {
+            if (szFirst[k] != szSecond[k])
+                return false;
+            if (szFirst[k] == '\0')
+                return true;
+        }
+    }
+    for (; i < N; ++i) {
+        if (szFirst[i] != szSecond[i])
+            return false;
+        if (szFirst[i] == '\0')
+            return true;
+    }
+    return true;
 }
 
 // Copies at most nMax characters and zero-fills the rest of the field.

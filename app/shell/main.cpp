@@ -1,45 +1,120 @@
-#include "foundation/AppPaths.h"
-#include "foundation/CInitInfoCfg.h"
-#include "foundation/DebugLogHandler.h"
+#include "StartUp.h"
+
+#include "CAboutUsDlg.h"
+#include "CSearchSetting.h"
+#include "CUserSetting.h"
+#include "MainMenu.h"
+#include "VdProvix.h"
+
 #include "foundation/FoundationConstants.h"
+#include "os/CSingleInstanceLock.h"
+#include "system/CDevBatchConfig.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Held until the process ends, so a second start sees this one running.
+std::unique_ptr<CSingleInstanceLock> g_pInstanceLock;
+
+const int SCREENSHOT_POLL_MS = 200;
+// Lets the window's fade-in end before the picture is taken.
+const int SCREENSHOT_MIN_WAIT_MS = 1500;
+
+// Grabs the menu, the about box and the two settings dialogs beside the main picture.
+void GrabDialogs(VdProvix* pWindow, const QString& strDir)
+{
+    MainMenu* pMenu = pWindow->Menu();
+    pWindow->ShowMainMenu();
+    pMenu->grab().save(strDir + "/menu.png");
+    pMenu->hide();
+
+    CAboutUsDlg dlgAbout(pWindow);
+    MainMenu::CentreOnWindow(&dlgAbout, pWindow);
+    dlgAbout.grab().save(strDir + "/about.png");
+    dlgAbout.hide();
+
+    CUserSetting dlgUser(pWindow);
+    MainMenu::CentreOnWindow(&dlgUser, pWindow);
+    dlgUser.grab().save(strDir + "/settings.png");
+    dlgUser.hide();
+
+    pWindow->SlotBtnSearchSettingClicked();
+    pWindow->SearchSettingDlg()->grab().save(strDir + "/search-setting.png");
+    pWindow->SearchSettingDlg()->hide();
+}
+
+// Under Xvfb the run script asks for a picture of the main window after the first search and, when it has
+// it, for an exit.
+void ScheduleScreenshot(VdProvix* pWindow)
+{
+    const QString strShot = qEnvironmentVariable("VDPROVIX_SCREENSHOT");
+    if (strShot.isEmpty())
+        return;
+    auto* pTimer = new QTimer(pWindow);
+    auto* pElapsed = new QElapsedTimer();
+    pElapsed->start();
+    QObject::connect(pTimer, &QTimer::timeout, pWindow, [pWindow, pTimer, pElapsed, strShot] {
+        if (pWindow->IsSearching() || pElapsed->elapsed() < SCREENSHOT_MIN_WAIT_MS)
+            return;
+        pTimer->stop();
+        delete pElapsed;
+        pWindow->grab().save(strShot);
+        if (qEnvironmentVariableIsSet("VDPROVIX_SCREENSHOT_DIALOGS"))
+            GrabDialogs(pWindow, QFileInfo(strShot).absolutePath());
+        if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
+            pWindow->close();
+    });
+    pTimer->start(SCREENSHOT_POLL_MS);
+}
+
+int RunMainWindow()
+{
+    VdProvix* pWindow = VdProvix::GetInstance();
+    pWindow->resize(1200, 760);
+    pWindow->show();
+    ScheduleScreenshot(pWindow);
+    const int nExit = QApplication::exec();
+    // The manager and the window first; the batch engine outlives the manager's disconnect listener.
+    VdProvix::DestroyInstance();
+    CDevBatchConfig::DestroyInstance();
+    return nExit;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QDir().mkpath(GetAppDir() + VdConst::LOG_FOLDER);
-
-    QFile qss(VdConst::STYLE_SHEET);
-    if (qss.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(qss.readAll()));
-
-    g_InitInfoCfg.Load(GetAppDir() + VdConst::SETTINGS_FILE);
-    if (g_InitInfoCfg.values.PrintLogEnable)
-        EnableDebugLog(true);
-
-    QWidget window;
-    window.setWindowTitle(VdConst::PRODUCT_TITLE);
-    auto* pLayout = new QVBoxLayout(&window);
-    pLayout->addWidget(new QLabel(VdConst::PRODUCT_TITLE, &window));
-    window.resize(1280, 800);
-    window.show();
-
-    // Under Xvfb the run script asks for a picture of the window and an exit.
-    const QString strShot = qEnvironmentVariable("VDPROVIX_SCREENSHOT");
-    if (!strShot.isEmpty())
+    try
     {
-        QTimer::singleShot(1500, &window, [&window, strShot] {
-            window.grab().save(strShot);
-            if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
-                QApplication::quit();
-        });
+        PrepareAppDir();
+        LoadStyleSheet(app, VdConst::STYLE_SHEET);
+        LoadSettings();
+        LoadTranslations();
+
+        g_pInstanceLock = std::make_unique<CSingleInstanceLock>(VdConst::PRODUCT_TITLE);
+        if (!CheckSingleInstance(*g_pInstanceLock))
+            return 0;
+        return RunMainWindow();
     }
-    return app.exec();
+    catch (const std::out_of_range&)
+    {
+        qDebug("out_of_range");
+    }
+    catch (const std::length_error&)
+    {
+        qDebug("length_error");
+    }
+    catch (const std::bad_weak_ptr&)
+    {
+        qDebug("bad_weak_ptr");
+    }
+    return 0;
 }

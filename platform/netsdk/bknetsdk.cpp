@@ -283,31 +283,51 @@ BK_API bool BK_SetConfig(BK_HANDLE lLoginID, int32_t nNumber, int32_t nChannel, 
 BK_API bool BK_InitDevAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, BK_OUT_INIT_DEVICE_ACCOUNT* pOut,
                               uint32_t dwWaitTime, const char* szLocalIp)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("InitDevAccount"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr)
+            return IllegalParam();
+        return Net().InitAccount(pIn, szLocalIp, nullptr, dwWaitTime);
+    });
 }
 
 BK_API bool BK_InitDevAccountByIP(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, BK_OUT_INIT_DEVICE_ACCOUNT* pOut,
                                   uint32_t dwWaitTime, const char* szLocalIp, const char* szDeviceIp)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("InitDevAccountByIP"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr || szDeviceIp == nullptr)
+            return IllegalParam();
+        return Net().InitAccount(pIn, szLocalIp, szDeviceIp, dwWaitTime);
+    });
 }
 
 BK_API bool BK_InitDevAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, BK_OUT_INIT_DEVICE_ACCESS* pOut,
                              uint32_t dwWaitTime, const char* szLocalIp)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("InitDevAccess"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr)
+            return IllegalParam();
+        return Net().InitAccess(pIn, szLocalIp, nullptr, dwWaitTime);
+    });
 }
 
 BK_API bool BK_InitDevAccessByIP(const BK_IN_INIT_DEVICE_ACCESS* pIn, BK_OUT_INIT_DEVICE_ACCESS* pOut,
                                  uint32_t dwWaitTime, const char* szLocalIp, const char* szDeviceIp)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("InitDevAccessByIP"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr || szDeviceIp == nullptr)
+            return IllegalParam();
+        return Net().InitAccess(pIn, szLocalIp, szDeviceIp, dwWaitTime);
+    });
 }
 
 BK_API bool BK_ModifyDevIPByMulticast(void* pReserved, const BK_IN_MODIFY_IP_BY_MULTICAST* pIn,
                                       BK_OUT_MODIFY_IP_BY_MULTICAST* pOut, uint32_t dwWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ModifyDevIPByMulticast"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr)
+            return IllegalParam();
+        return Net().ModifyIPByMulticast(pIn, dwWaitTime);
+    });
 }
 
 BK_API BK_HANDLE BK_StartUpgrade(BK_HANDLE lLoginID, int32_t nType, const char* szFilePath,

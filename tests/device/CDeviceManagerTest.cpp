@@ -5,6 +5,7 @@
 #include "device/CDevice.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/CInitInfoCfg.h"
 
 #include "bksim.h"
 
@@ -95,10 +96,13 @@ TEST_F(CDeviceManagerTest, DeletingALoggedInDeviceLogsItOutWithoutBlocking)
     ASSERT_NE(pSecond, nullptr);
     EXPECT_EQ(Sessions("SIMT0001"), 1);
     EXPECT_EQ(Sessions("SIMT0004"), 1);
-    BK_SimSetLatency("SIMT0001", 300);
-    EXPECT_TRUE(Manager()->DeleteDevice(pFirst));
-    EXPECT_FALSE(Manager()->ContainsDevice(pFirst));
-    EXPECT_EQ(Sessions("SIMT0001"), 1) << "the logout runs on a worker, not on the caller's thread";
+    {
+        // While another thread holds the device's call lock, the logout cannot run: the delete still returns.
+        std::lock_guard<std::mutex> lock(static_cast<CDevice*>(pFirst)->CallLock());
+        EXPECT_TRUE(Manager()->DeleteDevice(pFirst));
+        EXPECT_FALSE(Manager()->ContainsDevice(pFirst));
+        EXPECT_EQ(Sessions("SIMT0001"), 1) << "the logout runs on a worker, not on the caller's thread";
+    }
     EXPECT_TRUE(WaitUntil([]() { return BK_SimGetSessionCount("SIMT0001") == 0; }));
     EXPECT_TRUE(Manager()->DeleteAll());
     EXPECT_TRUE(WaitUntil([]() { return BK_SimGetSessionCount("SIMT0004") == 0; }));
@@ -229,4 +233,20 @@ TEST_F(CDeviceManagerTest, DeleteOfAnUnlistedPointerChangesNothing)
     EXPECT_FALSE(Manager()->DeleteDevice(&device));
     EXPECT_FALSE(Manager()->DeleteDevice(nullptr));
     EXPECT_FALSE(device.IsDeleting());
+}
+
+TEST_F(CDeviceManagerTest, P2PClientAndSdkLogFollowTheirSwitches)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_EQ(Manager()->P2PHandle(), 0) << "the P2P switch is off by default";
+    EXPECT_FALSE(BK_SimIsLogOpen());
+    ReleaseManager();
+
+    g_InitInfoCfg.values.P2PEnabled = true;
+    g_InitInfoCfg.values.PrintLogEnable = true;
+    CDeviceManager::AllowCreation();
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_NE(Manager()->P2PHandle(), 0);
+    EXPECT_TRUE(BK_SimIsLogOpen());
 }

@@ -13,6 +13,9 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +175,9 @@ TEST_F(DeviceSearchTest, UnicastSearchesTheWholeRangeInRequestsOf256)
 TEST_F(DeviceSearchTest, BothSearchesListADeviceOnceAndMarkItFoundByBroadcast)
 {
     LoadFarm("farm-unicast-wide-range.json");
+    // A broadcast alone reaches only the searching subnet.
+    EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.10"}));
     EXPECT_TRUE(Manager()->SearchDevice(SF_SEARCH_ALL, 1000, "192.168.7.1", false));
     EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.10.132", "192.168.7.10", "192.168.8.44"}));
     EXPECT_TRUE(Listed("192.168.7.10")->m_bFoundByBroadcast.load());
@@ -254,4 +260,68 @@ TEST_F(DeviceSearchTest, SearchRefusedBySdkReportsFalse)
     ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
     EXPECT_FALSE(m_vecFinished.front());
     EXPECT_TRUE(Manager()->GetDeviceList().empty());
+}
+
+namespace {
+
+std::mutex g_mtxLog;
+std::vector<std::string> g_vecLog;
+
+void CollectLog(QtMsgType, const QMessageLogContext&, const QString& strMsg)
+{
+    std::lock_guard<std::mutex> lock(g_mtxLog);
+    g_vecLog.push_back(strMsg.toStdString());
+}
+
+} // namespace
+
+TEST_F(DeviceSearchTest, DefaultFarmListsItsDevicesAndLogsTheRefusals)
+{
+    char szError[256] = {};
+    ASSERT_TRUE(BK_SimLoadFarm("", szError, sizeof(szError))) << szError;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLog);
+        g_vecLog.clear();
+    }
+    const QtMessageHandler fnOld = qInstallMessageHandler(CollectLog);
+    const bool bOk = Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false);
+    qInstallMessageHandler(fnOld);
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(ListedIPs(), (std::vector<std::string>{"192.168.7.21", "192.168.7.22", "192.168.7.23", "192.168.7.24",
+                                                     "192.168.7.25", "192.168.7.26", "192.168.7.27", "192.168.7.29",
+                                                     "192.168.7.30", "192.168.7.31", "192.168.7.40", "192.168.7.40",
+                                                     "192.168.8.20"}));
+    for (IDevice* pDevice : Manager()->GetDeviceList())
+        EXPECT_EQ(pDevice->m_bIPConflict.load(), std::string(pDevice->m_stSearchInfo.szIP) == "192.168.7.40")
+            << pDevice->m_stSearchInfo.szIP;
+    std::string strLog;
+    {
+        std::lock_guard<std::mutex> lock(g_mtxLog);
+        for (const std::string& strLine : g_vecLog)
+            strLog += strLine + "\n";
+    }
+    for (const char* szRefusal : {"code 0x6000000e", "code 0x6000000c", "code 0x6000000d", "code 0x60000014",
+                                  "isCorvane: 0A:C0:4E:12:34:56", "unkown DeviceType:PC-NVR"}) {
+        SCOPED_TRACE(szRefusal);
+        EXPECT_NE(strLog.find(szRefusal), std::string::npos) << strLog;
+    }
+}
+
+TEST_F(DeviceSearchTest, AnswerFromAnSdkThreadUpdatesTheListedDeviceOnTheGuiThread)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    // Listed by hand under an old address; the device now answers from 192.168.7.20.
+    const DEVICE_SEARCH_RECORD stOld = GoodRecord("192.168.7.99", "02:10:00:00:00:01");
+    ASSERT_TRUE(Manager()->AddSearchedDevice(&stOld, nullptr));
+    IDevice* pListed = Listed("192.168.7.99");
+    ASSERT_NE(pListed, nullptr);
+    pListed->m_bManualAdd = true;
+    m_vecUpdated.clear();
+    ASSERT_TRUE(Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.7.20", false));
+    ASSERT_TRUE(WaitUntil([this]() { return !m_vecUpdated.empty(); }));
+    EXPECT_EQ(m_vecUpdated.front(), pListed);
+    EXPECT_EQ(Manager()->GetDeviceList(), std::vector<IDevice*>{pListed});
+    EXPECT_STREQ(pListed->m_stSearchInfo.szIP, "192.168.7.20");
+    EXPECT_EQ(pListed->m_strKey, "192.168.7.20:37777");
+    EXPECT_STREQ(pListed->m_stSearchInfo.szSerialNo, "SIMT0001");
 }

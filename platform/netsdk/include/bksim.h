@@ -13,19 +13,21 @@
 // MAC prefix (three bytes) of the foreign brand's devices in the farms; the admission check refuses it.
 #define BK_SIM_FOREIGN_MAC_PREFIX "0A:C0:4E"
 
-// Replaces the farm by a JSON file (null or "" = the embedded default farm). Drops every session and search
-// without callbacks. On error the farm is left empty and szError names the problem (file, device, field).
+// Replaces the farm by a JSON file (null or "": as BK_SimReset). Drops every session and search without
+// callbacks. On error the farm is left empty and szError names the problem (file, device, field).
 BK_API bool BK_SimLoadFarm(const char* szPath, char* szError, int32_t nErrorSize);
 // The same from JSON text.
 BK_API bool BK_SimLoadFarmText(const char* szJson, char* szError, int32_t nErrorSize);
-// Reloads the farm chosen by VDPROVIX_SIM_FARM (or the default), drops sessions, clears the request log.
+// Reloads the farm chosen by VDPROVIX_SIM_FARM (or the default), drops sessions, forgets the local addresses
+// of earlier searches and BK_SimSetLocalAddresses, clears the request log. The SDK stays initialised.
 BK_API void BK_SimReset(void);
 // Error text of the last farm load (empty after a good load); returns its length.
 BK_API int32_t BK_SimGetFarmError(char* szError, int32_t nErrorSize);
 // Number of devices in the farm.
 BK_API int32_t BK_SimGetDeviceCount(void);
 
-// Open login sessions of a device (-1 for an unknown serial), and of the whole farm.
+// Open login sessions of a device (-1 for an unknown serial), and of the whole farm. Sessions that were never
+// logged out stay open on the device after BK_Cleanup, as on a real device, until the farm is loaded again.
 BK_API int32_t BK_SimGetSessionCount(const char* szSerial);
 BK_API int32_t BK_SimGetTotalSessionCount(void);
 // Takes a device off the network or back; its sessions get the disconnect, later the reconnect callback.

@@ -11,7 +11,8 @@ void CSimDispatcher::Start()
     if (m_thread.joinable())
         return;
     m_bStop = false;
-    m_thread = std::thread([this] { Run(); });
+    const int nGeneration = ++m_nGeneration;
+    m_thread = std::thread([this, nGeneration] { Run(nGeneration); });
 }
 
 void CSimDispatcher::Stop()
@@ -56,13 +57,13 @@ void CSimDispatcher::Drain()
     m_cv.wait(lock, [this] { return m_bStop || (m_queTasks.empty() && !m_bBusy); });
 }
 
-void CSimDispatcher::Run()
+void CSimDispatcher::Run(int nGeneration)
 {
     m_idThread = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_cv.wait(lock, [this] { return m_bStop || !m_queTasks.empty(); });
-        if (m_bStop)
+        m_cv.wait(lock, [&] { return m_bStop || nGeneration != m_nGeneration || !m_queTasks.empty(); });
+        if (m_bStop || nGeneration != m_nGeneration)
             break;
         std::function<void()> fnTask = std::move(m_queTasks.front());
         m_queTasks.pop_front();
@@ -70,9 +71,11 @@ void CSimDispatcher::Run()
         lock.unlock();
         fnTask();
         lock.lock();
-        m_bBusy = false;
+        if (nGeneration == m_nGeneration)
+            m_bBusy = false;
         m_cv.notify_all();
     }
-    m_bBusy = false;
+    if (nGeneration == m_nGeneration)
+        m_bBusy = false;
     m_cv.notify_all();
 }

@@ -26,13 +26,14 @@ public:
     void Drain();
 
 private:
-    void Run();
+    void Run(int nGeneration);
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::function<void()>> m_queTasks;
     bool m_bStop = false;
     bool m_bBusy = false;
+    int m_nGeneration = 0; // a thread left running by a Stop from its own task ends once a new one starts
     std::thread m_thread;
     std::atomic<std::thread::id> m_idThread{};
 };

@@ -109,7 +109,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "repeatAnswers", "port", "udpPort", "webPort", "rtspPort", "httpsPort", "httpsEnable", "tlsPort", "loginMethod",
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
-    "online", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
+    "online", "dropsOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -231,6 +231,7 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
 
     d.nLatencyMs = GetInt(js, "latencyMs", 0, 0, 600000, strWhere);
     d.bOnline = GetBool(js, "online", true, strWhere);
+    d.bDropsOnIpChange = GetBool(js, "dropsOnIpChange", false, strWhere);
     if (js.isMember("p2p")) {
         const Json::Value& jsP2P = js["p2p"];
         const std::string strAt = strWhere + ", p2p";

@@ -9,6 +9,7 @@
 #include "bksim.h"
 
 #include <algorithm>
+#include <cctype>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -177,7 +178,7 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
     std::set<const SIM_DEVICE*> setSeen;
     auto add = [&](const SIM_DEVICE_PTR& pDevice, uint32_t nAnchor) {
         if (setSeen.insert(pDevice.get()).second)
-            vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor});
+            vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor, pDevice->nLatencyMs});
     };
     uint32_t nIP = 0;
     if (!ParseIPv4(strIP, nIP)) {
@@ -266,6 +267,8 @@ void CSimNetwork::Log(const std::string& strOperation, const std::string& strSer
 {
     std::lock_guard<std::mutex> lock(m_mutexLog);
     m_deqLog.push_back(strOperation + "|" + (strSerial.empty() ? "-" : strSerial) + "|" + strDetail);
+    if (m_fileLog.is_open())
+        m_fileLog << m_deqLog.back() << '\n' << std::flush;
     if (m_deqLog.size() > REQUEST_LOG_MAX_LINES)
         m_deqLog.pop_front();
 }
@@ -392,14 +395,30 @@ bool CSimNetwork::LogOpen(const BK_LOG_SET_INFO* pInfo)
         SimSetLastError(BK_ERR_ILLEGAL_PARAM);
         return false;
     }
+    const std::string strPath(pInfo->szLogPath, strnlen(pInfo->szLogPath, sizeof(pInfo->szLogPath)));
+    if (!strPath.empty()) {
+        // The log holds the request lines, which never carry a password.
+        std::lock_guard<std::mutex> lock(m_mutexLog);
+        m_fileLog.close();
+        m_fileLog.clear();
+        m_fileLog.open(strPath, std::ios::app);
+        if (!m_fileLog.is_open()) {
+            SimSetLastError(BK_ERR_OPEN_FILE);
+            return false;
+        }
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bLogOpen = true;
-    m_strLogPath.assign(pInfo->szLogPath, strnlen(pInfo->szLogPath, sizeof(pInfo->szLogPath)));
+    m_strLogPath = strPath;
     return true;
 }
 
 bool CSimNetwork::LogClose()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutexLog);
+        m_fileLog.close();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bLogOpen = false;
     return true;
@@ -443,7 +462,8 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
             bAddressAnswers = true;
             if (itMapping->second.nRemotePort == itMapping->second.pDevice->nPort) {
                 const std::vector<uint32_t> vecAnchors = AnchorsLocked(0);
-                stFound = FOUND_DEVICE{itMapping->second.pDevice, vecAnchors.empty() ? 0 : vecAnchors.front()};
+                stFound = FOUND_DEVICE{itMapping->second.pDevice, vecAnchors.empty() ? 0 : vecAnchors.front(),
+                                       itMapping->second.pDevice->nLatencyMs};
             }
         } else {
             for (const FOUND_DEVICE& stCandidate : FindByAddressLocked(strIP, 0)) {
@@ -836,6 +856,177 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     return true;
 }
 
+bool CSimNetwork::BeginDeviceCall(const char* szOperation, const std::string& strMac, const char* szLocalIp,
+                                  const char* szDeviceIp, uint32_t dwWaitTime, SIM_DEVICE_PTR& pDevice)
+{
+    uint32_t nLocal = 0;
+    const std::string strLocalIP = szLocalIp != nullptr ? szLocalIp : "";
+    if (strMac.empty() || (!strLocalIP.empty() && !ParseIPv4(strLocalIP, nLocal))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    auto sameMac = [&](const std::string& strOther) {
+        return strOther.size() == strMac.size() &&
+               std::equal(strOther.begin(), strOther.end(), strMac.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                      std::tolower(static_cast<unsigned char>(b)); });
+    };
+    int nLatency = 0;
+    const int nWait = static_cast<int>(std::min<uint32_t>(dwWaitTime > 0 ? dwWaitTime : 5000u, 600000u));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bInit) {
+            SimSetLastError(BK_ERR_SDK_INIT);
+            return false;
+        }
+        pDevice.reset();
+        if (szDeviceIp != nullptr) {
+            for (const FOUND_DEVICE& stFound : FindByAddressLocked(szDeviceIp, nLocal)) {
+                if (sameMac(stFound.pDevice->strMac)) {
+                    pDevice = stFound.pDevice;
+                    break;
+                }
+            }
+        } else {
+            // A multicast reaches every device on the link.
+            for (const SIM_DEVICE_PTR& pCandidate : m_stFarm.vecDevices) {
+                if (!pCandidate->bBehindRecorder && sameMac(pCandidate->strMac)) {
+                    pDevice = pCandidate;
+                    break;
+                }
+            }
+        }
+        Log(szOperation, pDevice ? pDevice->strSerial : std::string(),
+            strMac + (szDeviceIp != nullptr ? std::string("@") + szDeviceIp : std::string()));
+        uint32_t nError = 0;
+        if (LookupFailureLocked(pDevice.get(), szOperation, {}, nError)) {
+            SimSetLastError(nError);
+            return false;
+        }
+        if (!pDevice || !pDevice->bOnline) {
+            SimSetLastError(BK_ERR_NETWORK);
+            return false;
+        }
+        nLatency = pDevice->nLatencyMs;
+    }
+    SleepMs(std::min(nLatency, nWait));
+    if (nLatency > nWait) {
+        SimSetLastError(BK_ERR_NETWORK);
+        return false;
+    }
+    return true;
+}
+
+bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const char* szLocalIp,
+                              const char* szDeviceIp, uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const std::string strMac(pIn->szMac, strnlen(pIn->szMac, sizeof(pIn->szMac)));
+    const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
+    const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccountByIP" : "InitDevAccount", strMac, szLocalIp,
+                         szDeviceIp, dwWaitTime, pDevice))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    if (d.bInitialized) {
+        SimSetLastError(BK_ERR_ALREADY_INITIALIZED);
+        return false;
+    }
+    if (strUser.empty() || strPassword.size() < 8) {
+        SimSetLastError(strUser.empty() ? BK_ERR_ILLEGAL_PARAM : BK_ERR_PASSWORD_STRENGTH);
+        return false;
+    }
+    d.vecAccounts.assign(1, SIM_ACCOUNT{strUser, strPassword, 0, {}});
+    d.nResetWay = pIn->byResetWay;
+    d.bInitialized = true;
+    return true;
+}
+
+bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* szLocalIp, const char* szDeviceIp,
+                             uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const std::string strMac(pIn->szMac, strnlen(pIn->szMac, sizeof(pIn->szMac)));
+    const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
+    const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccessByIP" : "InitDevAccess", strMac, szLocalIp,
+                         szDeviceIp, dwWaitTime, pDevice))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    // The access step proves the account that the account step has just set.
+    auto itAccount = std::find_if(d.vecAccounts.begin(), d.vecAccounts.end(), [&](const SIM_ACCOUNT& a) {
+        return a.strUser == strUser && a.strPassword == strPassword;
+    });
+    if (!d.bInitialized || itAccount == d.vecAccounts.end()) {
+        SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
+        return false;
+    }
+    if (pIn->nVideoStandard == EM_VIDEO_STANDARD_PAL || pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC)
+        d.nVideoStandard = pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC ? 1 : 0;
+    return true;
+}
+
+bool CSimNetwork::ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, uint32_t dwWaitTime)
+{
+    if (pIn == nullptr || pIn->dwSize != static_cast<int32_t>(sizeof(*pIn))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    const DEVICE_SEARCH_RECORD& r = pIn->stDevice;
+    const std::string strMac(r.szMac, strnlen(r.szMac, sizeof(r.szMac)));
+    const std::string strLocalIP(r.szLocalIP, strnlen(r.szLocalIP, sizeof(r.szLocalIP)));
+    SIM_DEVICE_PTR pDevice;
+    if (!BeginDeviceCall("ModifyDevIPByMulticast", strMac, strLocalIP.c_str(), nullptr, dwWaitTime, pDevice))
+        return false;
+    const std::string strUser =
+        r.bUserNameValid == 1 ? std::string(r.szUserName, strnlen(r.szUserName, sizeof(r.szUserName))) : "";
+    const std::string strPassword =
+        r.bNewPasswordValid == 1 ? std::string(r.szNewPassword, strnlen(r.szNewPassword, sizeof(r.szNewPassword)))
+                                 : "";
+    uint32_t nIP = 0, nMask = 0, nGateway = 0;
+    const bool bDhcp = r.bDhcpEnable != 0;
+    if (!bDhcp && (!ParseIPv4(std::string(r.szIP, strnlen(r.szIP, sizeof(r.szIP))), nIP) ||
+                   !ParseIPv4(std::string(r.szMask, strnlen(r.szMask, sizeof(r.szMask))), nMask) ||
+                   !ParseIPv4(std::string(r.szGateway, strnlen(r.szGateway, sizeof(r.szGateway))), nGateway))) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SIM_DEVICE& d = *pDevice;
+    auto itAccount = std::find_if(d.vecAccounts.begin(), d.vecAccounts.end(), [&](const SIM_ACCOUNT& a) {
+        return a.strUser == strUser && a.strPassword == strPassword;
+    });
+    if (!d.bInitialized || itAccount == d.vecAccounts.end()) {
+        SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
+        return false;
+    }
+    d.bDhcp = bDhcp;
+    if (!bDhcp) {
+        d.stAddress = SIM_ADDRESS{SIM_ADDRESS::ABSOLUTE, nIP, {}};
+        d.stGateway = SIM_ADDRESS{SIM_ADDRESS::ABSOLUTE, nGateway, {}};
+        d.strMask = std::string(r.szMask, strnlen(r.szMask, sizeof(r.szMask)));
+        d.mapConfigs.erase("Network");
+        m_bIndexDirty = true;
+        DropDeviceSessionsLocked(pDevice);
+    }
+    if (d.bDropsOnIpChange) {
+        // The device has moved before its answer left: the caller sees a network error.
+        SimSetLastError(BK_ERR_NETWORK);
+        return false;
+    }
+    return true;
+}
+
 bool CSimNetwork::Unsupported(const char* szOperation)
 {
     Log(szOperation, "", "not supported");
@@ -879,12 +1070,18 @@ BK_HANDLE CSimNetwork::StartSearch(const BK_IN_START_SEARCH* pIn)
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
         if (pDevice->bBehindRecorder || pDevice->mapFail.count("Search") != 0)
             continue;
+        // A broadcast reaches the searching subnet; a device elsewhere on the link answers only when it
+        // answers multicast searches, and an address without IPv4 subnet (IPv6) always hears it.
+        uint32_t nMask = 0;
+        if (pDevice->stAddress.eKind != SIM_ADDRESS::RAW && pDevice->strAnswerMode != "Multicast" &&
+            ParseIPv4(pDevice->strMask, nMask) &&
+            (ResolveAddress(pDevice->stAddress, nLocal) & nMask) != (nLocal & nMask))
+            continue;
         for (int i = 0; i < pDevice->nRepeatAnswers; ++i)
-            vecAnswers.push_back(FOUND_DEVICE{pDevice, nLocal});
+            vecAnswers.push_back(FOUND_DEVICE{pDevice, nLocal, pDevice->nLatencyMs});
     }
-    std::stable_sort(vecAnswers.begin(), vecAnswers.end(), [](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
-        return a.pDevice->nLatencyMs < b.pDevice->nLatencyMs;
-    });
+    std::stable_sort(vecAnswers.begin(), vecAnswers.end(),
+                     [](const FOUND_DEVICE& a, const FOUND_DEVICE& b) { return a.nLatencyMs < b.nLatencyMs; });
     const BK_HANDLE lHandle = NewHandleLocked();
     auto pSearch = std::make_shared<SEARCH>();
     m_mapSearches[lHandle] = pSearch;
@@ -899,7 +1096,7 @@ void CSimNetwork::RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::v
     const auto tpStart = std::chrono::steady_clock::now();
     DEVICE_SEARCH_RECORD stRecord;
     for (const FOUND_DEVICE& stAnswer : vecAnswers) {
-        const auto tpDue = tpStart + std::chrono::milliseconds(stAnswer.pDevice->nLatencyMs);
+        const auto tpDue = tpStart + std::chrono::milliseconds(stAnswer.nLatencyMs);
         {
             std::unique_lock<std::mutex> lock(pSearch->mutex);
             pSearch->cv.wait_until(lock, tpDue, [&] { return pSearch->bStop; });
@@ -907,13 +1104,15 @@ void CSimNetwork::RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::v
             if (pSearch->bStop && std::chrono::steady_clock::now() < tpDue)
                 break;
         }
+        std::string strSerial;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!stAnswer.pDevice->bOnline)
                 continue;
             FillSearchRecord(*stAnswer.pDevice, stAnswer.nAnchor, strLocalIP, stRecord);
+            strSerial = stAnswer.pDevice->strSerial;
         }
-        Log("Search", stAnswer.pDevice->strSerial, strLocalIP);
+        Log("Search", strSerial, strLocalIP);
         ++m_nRunningCallbacks;
         cbSearch(lHandle, &stRecord, pUser);
         --m_nRunningCallbacks;
@@ -999,14 +1198,14 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
             const std::string strTarget(pInfo->szIP[i], strnlen(pInfo->szIP[i], sizeof(pInfo->szIP[i])));
             for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, nBound)) {
                 const SIM_DEVICE& d = *stFound.pDevice;
-                if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || d.nLatencyMs > nWait)
+                if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || stFound.nLatencyMs > nWait)
                     continue;
                 vecAnswers.push_back(ANSWER{stFound, strTarget});
             }
         }
     }
     std::stable_sort(vecAnswers.begin(), vecAnswers.end(), [](const ANSWER& a, const ANSWER& b) {
-        return a.stDevice.pDevice->nLatencyMs < b.stDevice.pDevice->nLatencyMs;
+        return a.stDevice.nLatencyMs < b.stDevice.nLatencyMs;
     });
     // The answers come on an SDK thread; the call returns once that thread has delivered all of them.
     std::thread thread([&] {
@@ -1014,15 +1213,17 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
         DEVICE_SEARCH_RECORD stFull;
         DEVICE_SEARCH_RECORD_UNICAST stRecord;
         for (const ANSWER& stAnswer : vecAnswers) {
-            std::this_thread::sleep_until(tpStart + std::chrono::milliseconds(stAnswer.stDevice.pDevice->nLatencyMs));
+            std::this_thread::sleep_until(tpStart + std::chrono::milliseconds(stAnswer.stDevice.nLatencyMs));
+            std::string strSerial;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!stAnswer.stDevice.pDevice->bOnline)
                     continue;
                 FillSearchRecord(*stAnswer.stDevice.pDevice, stAnswer.stDevice.nAnchor, std::string(), stFull);
+                strSerial = stAnswer.stDevice.pDevice->strSerial;
             }
             std::memcpy(&stRecord, &stFull, sizeof(stRecord));
-            Log("SearchByIP", stAnswer.stDevice.pDevice->strSerial, stAnswer.strTarget);
+            Log("SearchByIP", strSerial, stAnswer.strTarget);
             ++m_nRunningCallbacks;
             cbSearch(&stRecord, pUser);
             --m_nRunningCallbacks;

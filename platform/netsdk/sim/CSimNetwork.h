@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,13 @@ public:
     // JSON request and reply; szOperation names the entry point in the log and the failure keys.
     bool JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const std::string& strRequest,
                      std::string& strReply, int nWaitTime);
+    // Initialisation of a factory-new device, reached by multicast (strDeviceIP empty) or at its address.
+    bool InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const char* szLocalIp, const char* szDeviceIp,
+                     uint32_t dwWaitTime);
+    bool InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* szLocalIp, const char* szDeviceIp,
+                    uint32_t dwWaitTime);
+    // IP change by multicast, checked against the device account given in the record.
+    bool ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, uint32_t dwWaitTime);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 
@@ -131,6 +139,7 @@ private:
     {
         SIM_DEVICE_PTR pDevice;
         uint32_t nAnchor = 0;
+        int nLatencyMs = 0; // copied under the lock: answers are timed without it
     };
 
     // Helpers called with m_mutex held.
@@ -146,6 +155,10 @@ private:
     void DropSessionLocked(BK_HANDLE lLoginID);
     int WaitTimeLocked(int nWaitTime) const;
 
+    // Finds the device a call without login reaches (by MAC over multicast, or at an address) and checks its
+    // injected failures and latency like BeginCall; false with the last error set.
+    bool BeginDeviceCall(const char* szOperation, const std::string& strMac, const char* szLocalIp,
+                         const char* szDeviceIp, uint32_t dwWaitTime, SIM_DEVICE_PTR& pDevice);
     // Opens a call on a session: checks the handle, the device, injected failures, then waits the latency.
     bool BeginCall(BK_HANDLE lLoginID, const char* szOperation, const std::vector<std::string>& vecNames,
                    int nWaitTime, CALL& stCall);
@@ -200,4 +213,5 @@ private:
 
     std::mutex m_mutexLog;
     std::deque<std::string> m_deqLog;
+    std::ofstream m_fileLog; // the SDK's own log when it was opened with a path; guarded by m_mutexLog
 };

@@ -193,15 +193,7 @@ void FillSearchRecord(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& 
     CopyField(r.szMac, d.strMac);
     CopyField(r.szDevType, d.strModel);
     r.bDhcpEnable = d.bDhcp ? 1 : 0;
-    if (!d.strAnswerMode.empty()) {
-        CopyField(r.szAnswerMode, d.strAnswerMode);
-    } else if (!strLocalIP.empty() && d.stAddress.eKind != SIM_ADDRESS::RAW) {
-        // A device outside the searching subnet can only answer by multicast.
-        uint32_t nLocal = 0, nMask = 0;
-        if (ParseIPv4(strLocalIP, nLocal) && ParseIPv4(d.strMask, nMask) &&
-            (nLocal & nMask) != (ResolveAddress(d.stAddress, nAnchor) & nMask))
-            CopyField(r.szAnswerMode, "Multicast");
-    }
+    CopyField(r.szAnswerMode, d.strAnswerMode);
     CopyField(r.szSerialNo, d.strSerial);
     CopyField(r.szVersion, d.strVersion);
     CopyField(r.szDetailType, d.strKind);
@@ -281,6 +273,7 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
         return false;
     }
     if (IsBuiltinName(strName)) {
+        // Checked on a copy first, so that a refused table changes nothing.
         SIM_DEVICE stCopy = d;
         bool bChanged = false;
         if (!ApplyBuiltin(stCopy, nAnchor, strName, jsTable, bChanged)) {
@@ -288,9 +281,8 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
             return false;
         }
         // The device keeps what it understood; its own fields answer later reads.
-        std::swap(d, stCopy);
+        ApplyBuiltin(d, nAnchor, strName, jsTable, bAddressChanged);
         d.mapConfigs[strName].erase(nChannel);
-        bAddressChanged = bChanged;
         return true;
     }
     if (nChannel >= d.nChannels && nChannel != -1) {

@@ -58,7 +58,7 @@ struct SIM_DEVICE
     bool bDhcp = false;
     std::vector<SIM_INTERFACE> vecExtraInterfaces;
     int nPortMapping = 0;         // DVRIP per-interface value
-    std::string strAnswerMode;    // forced answer mode; empty = "Multicast" only from another subnet
+    std::string strAnswerMode;    // "Multicast": answers broadcasts from every subnet of the link, by multicast
     int nRepeatAnswers = 1;       // answers per broadcast search (duplicates)
     bool bBehindRecorder = false; // never answers a search on the LAN
 
@@ -94,6 +94,7 @@ struct SIM_DEVICE
     // Behaviour.
     int nLatencyMs = 0;
     bool bOnline = true;
+    bool bDropsOnIpChange = false; // an IP change by multicast is made but its answer is lost
     bool bP2PRegistered = true;
     bool bP2POnline = true;
     std::map<std::string, uint32_t> mapFail;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Renders the skin's SVG sources into resources/Skin: every picture as a PNG at its own size, and the two
+# animations (waiting, busy refresh) as looping GIFs. Needs rsvg-convert (librsvg2-bin) and Debian's Python
+# with PIL (python3-pil). Usage: resources/Skin-src/render.sh
+set -euo pipefail
+src=$(cd "$(dirname "$0")" && pwd)
+out="$src/../Skin"
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The palette: one accent, a dark grey for icons on light ground, a light grey for the dark navigation column.
+ACCENT='#1f6fd1'
+ICON='#5b6573'
+NAV_NORMAL='#8f98a3'
+NAV_SELECTED='#ffffff'
+
+# render <svg> <png> <colour for currentColor>
+render() {
+    printf 'svg { color: %s; }\n' "$3" > "$tmp/colour.css"
+    rsvg-convert --stylesheet "$tmp/colour.css" -o "$2" "$1"
+}
+
+# to_gif <gif> <frame delay ms> <png>...: GIF transparency is all or nothing, so the soft edges are blended
+# onto white and the clear corners cut out.
+to_gif() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys
+from PIL import Image
+
+target, delay, paths = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+frames = []
+for path in paths:
+    rgba = Image.open(path).convert("RGBA")
+    flat = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
+    flat.alpha_composite(rgba)
+    pal = flat.convert("RGB").quantize(colors=63, dither=Image.Dither.NONE)
+    pal.putpalette(pal.getpalette()[:63 * 3] + [0, 255, 0])
+    pal.paste(63, mask=rgba.getchannel("A").point(lambda a: 255 if a < 128 else 0))
+    frames.append(pal)
+frames[0].save(target, save_all=True, append_images=frames[1:], duration=delay, loop=0,
+               transparency=63, disposal=2, optimize=False)
+PY
+}
+
+# Frame buttons of CBaseDlg.
+for name in minimize_normal maximize_normal maximize_max_normal close_normal; do
+    rsvg-convert -w 32 -h 32 "$src/$name.svg" -o "$out/$name.png"
+done
+
+# Widget kit and the first pages.
+for name in mdip upgrade devcfg syscfg; do
+    render "$src/icoleft_$name.svg" "$out/icoleft_${name}_n.png" "$NAV_NORMAL"
+    render "$src/icoleft_$name.svg" "$out/icoleft_${name}_d.png" "$NAV_SELECTED"
+done
+for name in more_normal refresh_normal btn_filter_nor eye_open eye_close; do
+    render "$src/$name.svg" "$out/$name.png" "$ICON"
+done
+for name in checkbox_check_n checkbox_uncheck_n checkbox_open_n checkbox_close_n nullvalue ok error \
+            max_normal min_normal logo logo_en; do
+    render "$src/$name.svg" "$out/$name.png" "$ACCENT"
+done
+
+# The waiting picture: twelve frames of a turning arc.
+frames=()
+for i in $(seq 0 11); do
+    sed "s/@ANGLE@/$((i * 30))/" "$src/waitting-frame.svg" > "$tmp/wait$i.svg"
+    rsvg-convert -w 35 -h 35 "$tmp/wait$i.svg" -o "$tmp/wait$(printf %02d "$i").png"
+    frames+=("$tmp/wait$(printf %02d "$i").png")
+done
+to_gif "$out/waitting.gif" 80 "${frames[@]}"
+
+# Busy refresh: the refresh arrow in the accent colour, a twelfth of a turn per frame.
+frames=()
+for i in $(seq 0 11); do
+    sed "s/rotate(0 16 16)/rotate($((i * 30)) 16 16)/" "$src/refresh_normal.svg" > "$tmp/refresh$i.svg"
+    render "$tmp/refresh$i.svg" "$tmp/refresh$(printf %02d "$i").png" "$ACCENT"
+    frames+=("$tmp/refresh$(printf %02d "$i").png")
+done
+to_gif "$out/refresh_p.gif" 70 "${frames[@]}"
+echo "skin rendered to $out"

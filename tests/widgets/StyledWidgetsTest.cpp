@@ -1,0 +1,142 @@
+#include "widgets/CWheelBlocker.h"
+#include "widgets/QCheckBoxHeader.h"
+#include "widgets/QCustomRadioBox.h"
+#include "widgets/StyledWidgets.h"
+
+#include "CVdTestBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QWheelEvent>
+
+namespace {
+
+void SendWheel(QWidget* pWidget, int nDelta)
+{
+    const QPointF pt(pWidget->width() / 2, pWidget->height() / 2);
+    QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pWidget, &event);
+}
+
+} // namespace
+
+TEST(StyledWidgetsTest, FactoriesSetTheLookTheStyleSheetExpects)
+{
+    QWidget parent;
+    QPushButton* pTop = CreateTopButton("Import", &parent);
+    EXPECT_EQ(pTop->parent(), &parent);
+    EXPECT_EQ(pTop->property("devmanger").toString(), QString("top"));
+    EXPECT_EQ(pTop->minimumSize(), QSize(90, 35));
+
+    QComboBox* pCombo = CreateComboBox({"PAL", "NTSC"}, &parent);
+    EXPECT_EQ(pCombo->count(), 2);
+    EXPECT_EQ(pCombo->minimumSize(), QSize(90, 30));
+    EXPECT_NE(qobject_cast<QStyledItemDelegate*>(pCombo->itemDelegate()), nullptr);
+
+    QLabel* pLine = CreateSplitLine(&parent);
+    EXPECT_EQ(pLine->maximumHeight(), 2);
+    QLabel* pHead = CreateHeadLabel("Video", &parent);
+    EXPECT_EQ(pHead->text(), QString("Video"));
+
+    QCustomRadioBox* pRadio = CreateNavRadioBox("Main Stream", &parent, SLOT(hide()));
+    EXPECT_EQ(pRadio->property("nav").toString(), QString("top"));
+    EXPECT_EQ(pRadio->minimumHeight(), 35);
+    EXPECT_EQ(pRadio->sizePolicy().horizontalPolicy(), QSizePolicy::MinimumExpanding);
+    parent.show();
+    pRadio->click();
+    EXPECT_FALSE(parent.isVisible()) << "clicked() reaches the parent's slot";
+}
+
+TEST(StyledWidgetsTest, ComboBoxesIgnoreTheMouseWheel)
+{
+    QWidget parent;
+    QComboBox* pStyled = CreateComboBox({"1", "2", "3"}, &parent);
+    QComboBox plain;
+    plain.addItems({"1", "2", "3"});
+    QComboBox* pCovered = new QComboBox(&parent);
+    pCovered->addItems({"1", "2", "3"});
+    CWheelBlocker::Install(pCovered);
+    CWheelBlocker::Install(pCovered);
+
+    SendWheel(&plain, -120);
+    ASSERT_EQ(plain.currentIndex(), 1) << "a plain box turns with the wheel, so the check below means something";
+    SendWheel(pStyled, -120);
+    SendWheel(pCovered, -120);
+    EXPECT_EQ(pStyled->currentIndex(), 0);
+    EXPECT_EQ(pCovered->currentIndex(), 0);
+    EXPECT_EQ(pCovered->findChildren<CWheelBlocker*>().size(), 1);
+}
+
+TEST(StyledWidgetsTest, RadioBoxAsksForRoomForItsText)
+{
+    QCustomRadioBox empty;
+    EXPECT_EQ(empty.sizeHint(), QSize(48, 35));
+    QCustomRadioBox wrapped;
+    wrapped.setText("Sub Stream Settings");
+    EXPECT_GE(wrapped.sizeHint().width(), 48);
+    EXPECT_GT(wrapped.sizeHint().height(), 35) << "a long text wraps inside 56 px onto several lines";
+}
+
+TEST(StyledWidgetsTest, RadioBoxMarksTheCheckedTab)
+{
+    QCustomRadioBox tab;
+    tab.setText("Image");
+    tab.resize(80, 35);
+    tab.setChecked(true);
+    const QImage imgChecked = tab.grab().toImage();
+    EXPECT_EQ(imgChecked.pixelColor(40, 34), QColor("#F18D00"));
+    tab.setEnabled(false);
+    EXPECT_EQ(tab.grab().toImage().pixelColor(40, 34), QColor("#BCBCBC"));
+    tab.setEnabled(true);
+    tab.setAutoExclusive(false);
+    tab.setChecked(false);
+    EXPECT_EQ(tab.grab().toImage().pixelColor(40, 34), QColor("#FFFFFF"));
+}
+
+TEST(StyledWidgetsTest, CheckAllHeaderTogglesOnlyItsBox)
+{
+    QTableView table;
+    QStandardItemModel model(2, 3);
+    table.setModel(&model);
+    auto* pHeader = new QCheckBoxHeader(Qt::Horizontal, &table);
+    table.setHorizontalHeader(pHeader);
+    QSignalSpy spy(pHeader, &QCheckBoxHeader::checkAllRows);
+
+    pHeader->Clicked(0);
+    pHeader->Clicked(1);
+    pHeader->Clicked(0);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 0);
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_FALSE(spy.at(1).at(1).toBool());
+
+    pHeader->SetChecked(0, true);
+    EXPECT_TRUE(pHeader->IsChecked(0));
+    pHeader->SetChecked(1, true);
+    EXPECT_FALSE(pHeader->IsChecked(1));
+    EXPECT_EQ(spy.count(), 2) << "setting the box never signals";
+}
+
+TEST(StyledWidgetsTest, CheckAllHeaderDrawsTheSkinBox)
+{
+    QTableView table;
+    QStandardItemModel model(1, 2);
+    table.setModel(&model);
+    auto* pHeader = new QCheckBoxHeader(Qt::Horizontal, &table);
+    table.setHorizontalHeader(pHeader);
+    table.resize(300, 200);
+    table.show();
+    // The 16-px box sits 2 px from the section's left edge, centred one pixel high; probe inside its top
+    // edge, clear of the tick.
+    const QPoint ptProbe(2 + 5, (pHeader->height() - 16) / 2 - 1 + 3);
+    EXPECT_NE(pHeader->grab().toImage().pixelColor(ptProbe), QColor("#1f6fd1"));
+    pHeader->SetChecked(0, true);
+    EXPECT_EQ(pHeader->grab().toImage().pixelColor(ptProbe), QColor("#1f6fd1"));
+}
