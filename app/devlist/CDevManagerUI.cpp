@@ -2,7 +2,9 @@
 
 #include "CDevDetailsUI.h"
 #include "CDeviceTableSortItem.h"
+#include "CRowNumberItem.h"
 #include "DeviceTableSort.h"
+#include "QDeviceTable.h"
 #include "SearchRecordText.h"
 
 #include "device/CDeviceManager.h"
@@ -16,6 +18,7 @@
 #include "widgets/CResultDetailsDlg.h"
 #include "widgets/ResultCellText.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHostAddress>
@@ -133,28 +136,36 @@ QString MacKey(const QString& strMac)
     return strKey;
 }
 
-// First row below the devices added by hand where a found device of this type and address belongs, so found
-// devices stay ordered by display type, then by address.
-int FindInsertRow(const QTableWidget* pTable, int nColumn, const QString& strType, const QString& strIP)
+IDevice* ItemDevice(const QTableWidgetItem* pItem)
 {
-    const int nRows = pTable->rowCount();
-    for (int i = 0; i < nRows; ++i)
-    {
-        const QTableWidgetItem* pIPItem = pTable->item(i, CDevManagerUI::COL_IP);
-        const IDevice* pRowDevice =
-            pIPItem ? static_cast<const IDevice*>(pIPItem->data(Qt::UserRole).value<void*>()) : nullptr;
-        if (pRowDevice && pRowDevice->m_bManualAdd)
-            continue;
-        const QString strRowType = pRowDevice ? QString::fromStdString(pRowDevice->m_strDevType) : QString();
-        const QTableWidgetItem* pItem = pTable->item(i, nColumn);
-        const QString strRowIP = pItem ? pItem->text() : QString();
-        if (CollateLessThan(strType, strRowType))
-            return i;
-        if (!CollateLessThan(strRowType, strType) && IPLessThan(strIP, strRowIP))
-            return i;
-    }
-    return nRows;
+    return pItem ? static_cast<IDevice*>(pItem->data(Qt::UserRole).value<void*>()) : nullptr;
 }
+
+// Whether a found device of this type and address goes before row i (rows of devices added by hand are passed
+// over by the caller).
+bool GoesBeforeRow(const QTableWidget* pTable, int i, const QString& strType, const QString& strIP)
+{
+    const IDevice* pRowDevice = ItemDevice(pTable->item(i, CDevManagerUI::COL_IP));
+    const QString strRowType = pRowDevice ? QString::fromStdString(pRowDevice->m_strDevType) : QString();
+    const QTableWidgetItem* pItem = pTable->item(i, CDevManagerUI::COL_IP);
+    const QString strRowIP = pItem ? pItem->text() : QString();
+    if (CollateLessThan(strType, strRowType))
+        return true;
+    return !CollateLessThan(strRowType, strType) && IPLessThan(strIP, strRowIP);
+}
+
+bool IsManualRow(const QTableWidget* pTable, int i)
+{
+    const IDevice* pRowDevice = ItemDevice(pTable->item(i, CDevManagerUI::COL_IP));
+    return pRowDevice && pRowDevice->m_bManualAdd;
+}
+
+// Item data of the operation column, from which a row's operation widget is built.
+constexpr int ROLE_BUTTONS_ENABLED = Qt::UserRole + 2;
+// -1 no result yet, 0 the last IP change succeeded, 1 it failed.
+constexpr int ROLE_RESULT_STATUS = Qt::UserRole + 3;
+// Rows above and below the view that keep their operation widget, so a short scroll shows them at once.
+constexpr int WIDGET_ROW_MARGIN = 10;
 
 } // namespace
 
@@ -198,7 +209,7 @@ void CDevManagerUI::InitUI()
     m_pBtnFilter->setIconSize(QSize(32, 32));
     m_pBtnFilter->setToolTip(tr("Refresh"));
 
-    m_pTable = new QTableWidget(this);
+    m_pTable = new QDeviceTable(this);
     m_pTable->setObjectName("tableTestInfo");
     m_pTable->setColumnCount(COL_COUNT);
     auto* pHeader = new QHeaderView(Qt::Horizontal, m_pTable);
@@ -221,6 +232,7 @@ void CDevManagerUI::InitUI()
     m_pTable->setWordWrap(false);
     m_pTable->setFocusPolicy(Qt::NoFocus);
     m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTable->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
     m_pLabNull = new QLabel(this);
     m_pLabNull->setPixmap(QPixmap(PIXMAP_EMPTY_LIST));
@@ -290,6 +302,12 @@ void CDevManagerUI::InitUI()
         connect(pRadio, &QRadioButton::clicked, this, &CDevManagerUI::SlotBtnFilterClicked);
     connect(pHeader, &QHeaderView::sectionClicked, this, &CDevManagerUI::SlotTableDeviveHeaderClicked);
     connect(m_pTable, &QTableWidget::cellClicked, this, &CDevManagerUI::SlotCellClicked);
+    connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this, &CDevManagerUI::SyncOperateWidgets);
+    m_pResizeTimer = new QTimer(this);
+    m_pResizeTimer->setSingleShot(true);
+    m_pResizeTimer->setInterval(0);
+    connect(m_pResizeTimer, &QTimer::timeout, this, &CDevManagerUI::SlotResizeDeviceColumns);
+    m_pTable->viewport()->installEventFilter(this);
 
     UpdateSerialNoColumn();
     PostInitUI();
@@ -332,8 +350,13 @@ void CDevManagerUI::SetContext(void* first, void* second)
 
 void CDevManagerUI::ClearTable()
 {
-    for (int i = 0; i < m_pTable->rowCount(); ++i)
-        m_pTable->removeCellWidget(i, COL_OPERATE);
+    for (const QPersistentModelIndex& index : m_lstWidgetRows)
+    {
+        if (index.isValid())
+            m_pTable->removeCellWidget(index.row(), COL_OPERATE);
+    }
+    m_lstWidgetRows.clear();
+    m_bRowsInInsertOrder = true;
     m_pTable->clearContents();
     m_pTable->setRowCount(0);
     m_pTableStack->setCurrentWidget(m_pLabNull);
@@ -419,8 +442,55 @@ int CDevManagerUI::GetCheckedCount() const
     return nCount;
 }
 
-QWidget* CDevManagerUI::CreateOperateWidget(IDevice* pDevice)
+// First row below the devices added by hand where a found device belongs, so found devices stay ordered by
+// display type, then by address.
+int CDevManagerUI::FindInsertRow(const QString& strType, const QString& strIP) const
 {
+    const int nRows = m_pTable->rowCount();
+    if (!m_bRowsInInsertOrder)
+    {
+        for (int i = 0; i < nRows; ++i)
+        {
+            if (!IsManualRow(m_pTable, i) && GoesBeforeRow(m_pTable, i, strType, strIP))
+                return i;
+        }
+        return nRows;
+    }
+    // The rows are in that order already: halving finds the same first row as the walk does. The cells compare
+    // by their kept keys (the type cell holds the device's display type), the same order as the texts.
+    int nLow = 0;
+    while (nLow < nRows && IsManualRow(m_pTable, nLow))
+        ++nLow;
+    int nHigh = nRows;
+    const CDeviceTableSortItem itemType(strType, SORT_TEXT);
+    const CDeviceTableSortItem itemIP(strIP, SORT_IP);
+    while (nLow < nHigh)
+    {
+        const int nMid = nLow + (nHigh - nLow) / 2;
+        const QTableWidgetItem* pRowType = m_pTable->item(nMid, COL_TYPE);
+        const QTableWidgetItem* pRowIP = m_pTable->item(nMid, COL_IP);
+        bool bBefore = false;
+        if (!pRowType || !pRowIP)
+            bBefore = GoesBeforeRow(m_pTable, nMid, strType, strIP);
+        else if (itemType < *pRowType)
+            bBefore = true;
+        else
+            bBefore = !(*pRowType < itemType) && itemIP < *pRowIP;
+        if (bBefore)
+            nHigh = nMid;
+        else
+            nLow = nMid + 1;
+    }
+    return nLow;
+}
+
+QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
+{
+    const IDevice* pDevice = RowDevice(nRow);
+    const QTableWidgetItem* pState = m_pTable->item(nRow, COL_OPERATE);
+    const bool bEnabled = !pState || pState->data(ROLE_BUTTONS_ENABLED).toBool();
+    const int nResult = pState ? pState->data(ROLE_RESULT_STATUS).toInt() : -1;
+
     auto* pWidget = new QWidget;
     pWidget->setObjectName("operateWidget");
     auto* pLayout = new QHBoxLayout(pWidget);
@@ -433,22 +503,67 @@ QWidget* CDevManagerUI::CreateOperateWidget(IDevice* pDevice)
     for (QPushButton* pButton : {pBtnEdit, pBtnDetails, pBtnWeb})
     {
         pButton->setProperty(OPERATE_PROPERTY, "operate");
+        pButton->setEnabled(bEnabled);
         pLayout->addWidget(pButton);
     }
     connect(pBtnDetails, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnDeviceDetailsClicked);
     connect(pBtnWeb, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnWebClicked);
-    pBtnWeb->setVisible(pDevice->m_strDevType == TYPE_NVR);
+    pBtnWeb->setVisible(pDevice && pDevice->m_strDevType == TYPE_NVR);
 
     auto* pBtnResult = new QToolButton(pWidget);
     pBtnResult->setObjectName(RESULT_BUTTON_NAME);
     QSizePolicy policy = pBtnResult->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     pBtnResult->setSizePolicy(policy);
-    pBtnResult->hide();
+    if (nResult >= 0)
+        pBtnResult->setStyleSheet(nResult == 0 ? RESULT_OK_STYLE : RESULT_ERROR_STYLE);
+    pBtnResult->setVisible(nResult >= 0);
     connect(pBtnResult, &QToolButton::clicked, this, &CDevManagerUI::SlotBtnResultDetailsClicked);
     pLayout->addWidget(pBtnResult);
     pLayout->addStretch();
     return pWidget;
+}
+
+void CDevManagerUI::SyncOperateWidgets()
+{
+    // Rows all have the default height and the view scrolls by rows, so the rows in view follow from the
+    // scroll bar without asking the header, which would add up the heights of every row after an insertion.
+    const int nRows = m_pTable->rowCount();
+    const int nRowHeight = qMax(1, m_pTable->verticalHeader()->defaultSectionSize());
+    const int nFirst = qMax(0, m_pTable->verticalScrollBar()->value() - WIDGET_ROW_MARGIN);
+    const int nLast = qMin(nRows - 1, m_pTable->verticalScrollBar()->value() +
+                                          m_pTable->viewport()->height() / nRowHeight + WIDGET_ROW_MARGIN);
+
+    for (auto it = m_lstWidgetRows.begin(); it != m_lstWidgetRows.end();)
+    {
+        const int nRow = it->row();
+        if (it->isValid() && nRow >= nFirst && nRow <= nLast && m_pTable->cellWidget(nRow, COL_OPERATE))
+        {
+            ++it;
+            continue;
+        }
+        if (it->isValid())
+            m_pTable->removeCellWidget(nRow, COL_OPERATE);
+        it = m_lstWidgetRows.erase(it);
+    }
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+    {
+        if (m_pTable->cellWidget(nRow, COL_OPERATE))
+            continue;
+        m_pTable->setCellWidget(nRow, COL_OPERATE, CreateOperateWidget(nRow));
+        m_lstWidgetRows.append(QPersistentModelIndex(m_pTable->model()->index(nRow, COL_OPERATE)));
+    }
+}
+
+void CDevManagerUI::SetRowButtonsEnabled(int nRow, bool bEnabled)
+{
+    if (QTableWidgetItem* pState = m_pTable->item(nRow, COL_OPERATE))
+        pState->setData(ROLE_BUTTONS_ENABLED, bEnabled);
+    if (QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE))
+    {
+        for (QPushButton* pButton : pOperate->findChildren<QPushButton*>())
+            pButton->setEnabled(bEnabled);
+    }
 }
 
 void CDevManagerUI::AddDevice(IDevice* pDevice)
@@ -464,7 +579,7 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     if (pDevice->m_bManualAdd)
         nRow = 0;
     else if (m_nSortColumn < 0)
-        nRow = FindInsertRow(m_pTable, COL_IP, strType, strIP);
+        nRow = FindInsertRow(strType, strIP);
     m_pTable->insertRow(nRow);
     m_pTableStack->setCurrentWidget(m_pTable);
 
@@ -472,7 +587,7 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     auto* pCheck = new QTableWidgetItem;
     pCheck->setCheckState(Qt::Unchecked);
     m_pTable->setItem(nRow, COL_CHECK, pCheck);
-    m_pTable->setItem(nRow, COL_NO, new QTableWidgetItem(QString::number(nRow + 1)));
+    m_pTable->setItem(nRow, COL_NO, new CRowNumberItem);
     m_pTable->setItem(nRow, COL_STATE, new CDeviceTableSortItem(StateText(pDevice), SORT_TEXT));
     m_pTable->setItem(nRow, COL_TYPE, new CDeviceTableSortItem(strType, SORT_TEXT));
     m_pTable->setItem(nRow, COL_MODEL, new CDeviceTableSortItem(RecordText(stInfo.szDetailTypeEx), SORT_TEXT));
@@ -490,26 +605,29 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     pVersionItem->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
     m_pTable->setItem(nRow, COL_VERSION, pVersionItem);
 
-    QWidget* pOperate = CreateOperateWidget(pDevice);
-    m_pTable->setCellWidget(nRow, COL_OPERATE, pOperate);
+    // A factory-new device is grey and offers none of its row's operations until it is initialised.
+    const bool bNotInitialized = IsNotInitialized(pDevice);
+    auto* pState = new QTableWidgetItem;
+    pState->setFlags(Qt::ItemIsEnabled);
+    pState->setData(ROLE_BUTTONS_ENABLED, !bNotInitialized);
+    pState->setData(ROLE_RESULT_STATUS, -1);
+    m_pTable->setItem(nRow, COL_OPERATE, pState);
+    if (bNotInitialized)
+        SetRowForeground(nRow, COLOR_NOT_INIT);
 
     ApplySort();
     RenumberRows();
-
-    if (IsNotInitialized(pDevice))
-    {
-        const int nNowRow = FindDeviceRow(pDevice);
-        SetRowForeground(nNowRow, COLOR_NOT_INIT);
-        for (QPushButton* pButton : pOperate->findChildren<QPushButton*>())
-            pButton->setEnabled(false);
-    }
     if (pDevice->m_bIPConflict && !strIP.isEmpty())
         MarkConflictRows(strIP);
+    if (m_bAddingMany)
+        return;
+    SyncOperateWidgets();
 
     if (isVisible())
     {
         SlotResizeDeviceColumns();
-        QTimer::singleShot(0, this, &CDevManagerUI::SlotResizeDeviceColumns);
+        // Once more from the event loop; one run serves every row added before it.
+        m_pResizeTimer->start();
     }
 }
 
@@ -546,20 +664,15 @@ void CDevManagerUI::ApplySort()
     pHeader->setSortIndicatorShown(true);
     pHeader->setSortIndicator(m_nSortColumn, eOrder);
     m_pTable->sortItems(m_nSortColumn, eOrder);
+    m_bRowsInInsertOrder = false;
     RenumberRows();
+    SyncOperateWidgets();
 }
 
 void CDevManagerUI::RenumberRows()
 {
-    for (int i = 0; i < m_pTable->rowCount(); ++i)
-    {
-        QTableWidgetItem* pItem = m_pTable->item(i, COL_NO);
-        const QString strNumber = QString::number(i + 1);
-        if (!pItem)
-            m_pTable->setItem(i, COL_NO, new QTableWidgetItem(strNumber));
-        else if (pItem->text() != strNumber)
-            pItem->setText(strNumber);
-    }
+    // The "NO." cells show their own row + 1; only what is on screen needs painting again.
+    m_pTable->viewport()->update();
 }
 
 void CDevManagerUI::UpdateDevice(IDevice* pDevice)
@@ -574,6 +687,8 @@ void CDevManagerUI::UpdateDevice(IDevice* pDevice)
         pItem->setText(strIP);
     if (QTableWidgetItem* pItem = m_pTable->item(nRow, COL_PORT))
         pItem->setText(strPort);
+    // The address or the type may have changed: the next insertion walks the rows instead of halving.
+    m_bRowsInInsertOrder = false;
     UpdateSerialAndVersion(pDevice);
 }
 
@@ -622,11 +737,7 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
         // The initialisation dialog takes its share of the message once it joins the page.
         if (stMsg.nStatus == 0 && nRow >= 0)
         {
-            if (QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE))
-            {
-                for (QPushButton* pButton : pOperate->findChildren<QPushButton*>())
-                    pButton->setEnabled(true);
-            }
+            SetRowButtonsEnabled(nRow, true);
             if (QTableWidgetItem* pItem = m_pTable->item(nRow, COL_STATE))
                 pItem->setText(tr("Initalized"));
             SetRowForeground(nRow, COLOR_INIT);
@@ -642,6 +753,8 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
         }
         if (nRow >= 0)
         {
+            if (QTableWidgetItem* pState = m_pTable->item(nRow, COL_OPERATE))
+                pState->setData(ROLE_RESULT_STATUS, stMsg.nStatus == 0 ? 0 : 1);
             QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE);
             auto* pBtnResult = pOperate ? pOperate->findChild<QToolButton*>(RESULT_BUTTON_NAME) : nullptr;
             if (pBtnResult)
@@ -947,10 +1060,19 @@ void CDevManagerUI::SlotBtnFilterClicked()
     if (!pManager)
         return;
     const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
+    // The widgets and column widths are brought up to date once, after the last row.
+    m_bAddingMany = true;
     for (IDevice* pDevice : pManager->GetDeviceList())
     {
         if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
             AddDevice(pDevice);
+    }
+    m_bAddingMany = false;
+    SyncOperateWidgets();
+    if (isVisible())
+    {
+        SlotResizeDeviceColumns();
+        m_pResizeTimer->start();
     }
 }
 
@@ -1041,6 +1163,13 @@ void CDevManagerUI::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     SlotResizeDeviceColumns();
+}
+
+bool CDevManagerUI::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pTable->viewport() && pEvent->type() == QEvent::Resize)
+        SyncOperateWidgets();
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 void CDevManagerUI::showEvent(QShowEvent* pEvent)

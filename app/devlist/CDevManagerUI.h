@@ -6,6 +6,7 @@
 #include "device/DeviceRecords.h"
 
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -21,10 +22,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QEvent;
 class QResizeEvent;
 class QShowEvent;
 class QStackedLayout;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -138,9 +141,15 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    QWidget* CreateOperateWidget(IDevice* pDevice);
+    // Rows keep their operation widget only while they are in or near the view: thousands of index widgets
+    // would make every insertion and sort walk them all. What the widget shows lives in the row's items.
+    void SyncOperateWidgets();
+    QWidget* CreateOperateWidget(int nRow);
+    void SetRowButtonsEnabled(int nRow, bool bEnabled);
+    int FindInsertRow(const QString& strType, const QString& strIP) const;
     // The first busy state of the list that holds, shown on the page's box; false when none holds.
     bool RefuseWhenBusy(const QList<int>& lstStates);
     bool IsBusyState(int nState);
@@ -183,4 +192,11 @@ private:
     IDevManagerHost* m_pHost = nullptr; // not owned
     STMESSAGE m_stLastMsg;
     int m_nMessageCount = 0;
+    QTimer* m_pResizeTimer = nullptr;
+    // Rows that hold an operation widget now; persistent, so they follow inserts and sorts.
+    QList<QPersistentModelIndex> m_lstWidgetRows;
+    // Found devices below those added by hand are still in type-then-address order (no sort, no changed key).
+    bool m_bRowsInInsertOrder = true;
+    // The filter adds many rows in one go and places the widgets once at its end.
+    bool m_bAddingMany = false;
 };

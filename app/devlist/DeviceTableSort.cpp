@@ -9,6 +9,10 @@
 
 namespace {
 
+thread_local int t_nCollatorGeneration = 0;
+
+} // namespace
+
 // Opening a collator is far dearer than a comparison, and a sort makes tens of thousands of them: keep one per
 // thread and open it again only when the default locale changes.
 const QCollator& NumericCollator()
@@ -24,11 +28,16 @@ const QCollator& NumericCollator()
         const bool bPlainC = locale.language() == QLocale::C;
         pCollator = std::make_unique<QCollator>(bPlainC ? QLocale(QLocale::English, QLocale::UnitedStates) : locale);
         pCollator->setNumericMode(true);
+        ++t_nCollatorGeneration;
     }
     return *pCollator;
 }
 
-} // namespace
+int NumericCollatorGeneration()
+{
+    NumericCollator();
+    return t_nCollatorGeneration;
+}
 
 bool CollateLessThan(const QString& strA, const QString& strB)
 {

@@ -56,7 +56,18 @@ void CDevListTestBase::SearchFarm(const char* szFarm)
     const std::string strPath = std::string(VD_TEST_DATA) + "/farms/" + szFarm;
     char szError[512] = {};
     ASSERT_TRUE(BK_SimLoadFarm(strPath.c_str(), szError, sizeof(szError))) << szError;
+    ShowPageAndSearch();
+}
 
+void CDevListTestBase::SearchFarmText(const std::string& strFarm)
+{
+    char szError[512] = {};
+    ASSERT_TRUE(BK_SimLoadFarmText(strFarm.c_str(), szError, sizeof(szError))) << szError;
+    ShowPageAndSearch();
+}
+
+void CDevListTestBase::ShowPageAndSearch()
+{
     m_pManager = CDeviceManager::GetInstance();
     ASSERT_NE(m_pManager, nullptr);
     m_pWindow = std::make_unique<QWidget>();

@@ -42,6 +42,8 @@ protected:
 
     // Loads tests/data/farms/<szFarm>, builds the page and lists what a broadcast search finds.
     void SearchFarm(const char* szFarm);
+    // The same with the farm's JSON text.
+    void SearchFarmText(const std::string& strFarm);
     // Rebuilds the table from the manager's list, as the main window does after a deletion.
     void RebuildTable();
 
@@ -53,6 +55,7 @@ protected:
     void CheckRow(int nRow);
 
     static int Sessions(const char* szSerial);
+    void ShowPageAndSearch();
     static std::string Local(int nOffset) { return "192.168.7." + std::to_string(nOffset); }
 
     CDeviceManager* m_pManager = nullptr;

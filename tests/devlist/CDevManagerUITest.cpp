@@ -11,15 +11,18 @@
 
 #include "bksim.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -66,6 +69,12 @@ TEST_F(CDevManagerUITest, ListsFoundDevicesByTypeThenAddress)
     for (const char* szButton : {"Edit", "Details", "Web"})
         EXPECT_FALSE(RowButton(nNew, szButton)->isEnabled()) << szButton;
     EXPECT_FALSE(RowButton(RowOfSerial("SIMD0003"), "Web")->isHidden());
+
+    // A device added by hand goes to the top; found devices keep their order below it.
+    DeviceOfSerial("SIMD0003")->m_bManualAdd = true;
+    RebuildTable();
+    EXPECT_EQ(SerialColumn(), QStringList({"SIMD0003", "SIMD0002", "SIMD0001", "SIMD0004", "SIMD0005"}));
+    DeviceOfSerial("SIMD0003")->m_bManualAdd = false;
 
     // Serial number or version, as the setting says.
     EXPECT_FALSE(pTable->isColumnHidden(CDevManagerUI::COL_SERIAL_NO));
@@ -518,4 +527,70 @@ TEST_F(CDevManagerUITest, DuplicateAddressColoursEveryRowWithIt)
     }
     EXPECT_FALSE(m_pPage->Table()->model()->index(m_pPage->FindDeviceRow(DeviceOfSerial("SIMD0003")), 0)
                      .data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(CDevManagerUITest, LongListKeepsRowWidgetsForTheRowsInView)
+{
+    // 120 cameras, every tenth factory-new, answering in an order unlike the table's.
+    std::string strFarm = "{\"defaultAccounts\": [{\"user\": \"admin\", \"password\": \"x\"}], \"devices\": [";
+    for (int i = 0; i < 120; ++i)
+    {
+        const int nHost = 10 + (i * 37) % 120;
+        char szDevice[256];
+        std::snprintf(szDevice, sizeof(szDevice),
+                      "%s{\"serial\": \"SIML%04d\", \"mac\": \"02:71:00:00:00:%02x\", \"address\": \"local+%d\", "
+                      "\"initialized\": %s}",
+                      i > 0 ? "," : "", nHost, nHost, nHost, nHost % 10 == 0 ? "false" : "true");
+        strFarm += szDevice;
+    }
+    strFarm += "]}";
+    SearchFarmText(strFarm);
+    QTableWidget* pTable = m_pPage->Table();
+    ASSERT_EQ(pTable->rowCount(), 120);
+    QStringList lstExpected;
+    for (int nHost = 10; nHost < 130; ++nHost)
+        lstExpected << QString::fromStdString(Local(nHost));
+    EXPECT_EQ(ColumnTexts(CDevManagerUI::COL_IP), lstExpected);
+    EXPECT_EQ(pTable->item(119, CDevManagerUI::COL_NO)->text(), "120");
+
+    auto fnWidgetRows = [pTable] {
+        QList<int> lstRows;
+        for (int i = 0; i < pTable->rowCount(); ++i)
+        {
+            if (pTable->cellWidget(i, CDevManagerUI::COL_OPERATE))
+                lstRows << i;
+        }
+        return lstRows;
+    };
+    EXPECT_TRUE(fnWidgetRows().contains(0));
+    EXPECT_FALSE(fnWidgetRows().contains(119));
+    EXPECT_LT(fnWidgetRows().size(), 60);
+
+    // A result that arrives for a row out of view is shown once the row scrolls into view.
+    IDevice* pLast = m_pPage->RowDevice(118);
+    m_pPage->m_nModifyingCount = 1;
+    m_pPage->HandleDeviceMessage(STMESSAGE{pLast, MSG_MODIFY_IP, 3, 1, static_cast<int>(0x80000002u), QString()});
+    pTable->verticalScrollBar()->setValue(pTable->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fnWidgetRows().contains(119));
+    EXPECT_FALSE(fnWidgetRows().contains(0));
+    EXPECT_LT(fnWidgetRows().size(), 60);
+    ASSERT_NE(ResultButton(118), nullptr);
+    EXPECT_FALSE(ResultButton(118)->isHidden());
+    EXPECT_TRUE(ResultButton(118)->styleSheet().contains("error.png"));
+    EXPECT_TRUE(ResultButton(117)->isHidden());
+    // The factory-new device at .120 (row 110) keeps its buttons off, the one after it has them on.
+    EXPECT_FALSE(RowButton(110, "Details")->isEnabled());
+    EXPECT_TRUE(RowButton(111, "Details")->isEnabled());
+
+    // A sort brings other rows into view; each gets the widget of its own device.
+    ClickHeader(CDevManagerUI::COL_IP);
+    ClickHeader(CDevManagerUI::COL_IP);
+    pTable->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pTable->item(0, CDevManagerUI::COL_IP)->text(), QString::fromStdString(Local(129)));
+    EXPECT_EQ(pTable->item(0, CDevManagerUI::COL_NO)->text(), "1");
+    EXPECT_FALSE(ResultButton(1)->isHidden());
+    EXPECT_FALSE(RowButton(9, "Details")->isEnabled());
+    EXPECT_TRUE(RowButton(8, "Details")->isEnabled());
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int DEVICE_COUNT = 5000;
+// VDPROVIX_BENCH_DEVICES overrides the count, to see how a cost grows.
+int DEVICE_COUNT = 5000;
 
 // Cameras and recorders of a few models, every seventh one factory-new, in an order that is not the table's.
 std::string MakeFarm(int nDevices)
@@ -125,6 +126,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (qEnvironmentVariableIsSet("VDPROVIX_BENCH_DEVICES"))
+        DEVICE_COUNT = qEnvironmentVariableIntValue("VDPROVIX_BENCH_DEVICES");
     SetLocalAddressProvider([]() { return QList<LOCAL_IPV4_ADDRESS>{{"192.168.7.5", "255.255.255.0"}}; });
     BK_SimSetLocalAddresses("192.168.7.5");
 
