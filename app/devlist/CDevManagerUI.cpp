@@ -1044,24 +1044,30 @@ bool CDevManagerUI::MatchesFilter(IDevice* pDevice, const QString& strText, bool
     return strVersion != "-" && strVersion.toUpper().contains(strText);
 }
 
-void CDevManagerUI::SlotBtnFilterClicked()
+int CDevManagerUI::CountShown(const std::vector<IDevice*>& vecDevices) const
 {
-    QString strRefusal;
-    CDeviceManager* pManager = CDeviceManager::GetExisting();
-    if (m_nModifyingCount != 0)
-        strRefusal = tr("Setting up. Please wait...");
-    else if (pManager && pManager->IsSearching())
-        strRefusal = tr("Searching, please wait...");
-    if (!strRefusal.isEmpty())
+    const QString strText = m_pEditSearch->text().toUpper();
+    const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
+    int nCount = 0;
+    for (IDevice* pDevice : vecDevices)
     {
-        ShowPageMsg(strRefusal);
-        if (auto* pRadio = qobject_cast<QRadioButton*>(sender()))
-            pRadio->setChecked(!pRadio->isChecked());
-        return;
+        if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
+            ++nCount;
     }
+    return nCount;
+}
 
+bool CDevManagerUI::IsFiltering() const
+{
+    return !m_pRadioIPv4->isChecked() || !m_pRadioIPv6->isChecked() || !m_pRadioNotInit->isChecked()
+           || !m_pRadioInit->isChecked() || !m_pEditSearch->text().isEmpty();
+}
+
+void CDevManagerUI::ApplyFilter()
+{
     const QString strText = m_pEditSearch->text().toUpper();
     DoCommand("Filter", QVariant());
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
     if (!pManager)
         return;
     const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
@@ -1079,6 +1085,24 @@ void CDevManagerUI::SlotBtnFilterClicked()
         SlotResizeDeviceColumns();
         m_pResizeTimer->start();
     }
+}
+
+void CDevManagerUI::SlotBtnFilterClicked()
+{
+    QString strRefusal;
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    if (m_nModifyingCount != 0)
+        strRefusal = tr("Setting up. Please wait...");
+    else if (pManager && pManager->IsSearching())
+        strRefusal = tr("Searching, please wait...");
+    if (!strRefusal.isEmpty())
+    {
+        ShowPageMsg(strRefusal);
+        if (auto* pRadio = qobject_cast<QRadioButton*>(sender()))
+            pRadio->setChecked(!pRadio->isChecked());
+        return;
+    }
+    ApplyFilter();
 }
 
 void CDevManagerUI::SlotResizeDeviceColumns()

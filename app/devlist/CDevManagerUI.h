@@ -95,6 +95,12 @@ public:
 
     // The listed devices in row order.
     QVector<IDevice*> Devices() const;
+    // How many of these devices the table shows under its current filters.
+    int CountShown(const std::vector<IDevice*>& vecDevices) const;
+    // Rebuilds the rows from the manager's list under the current filters (toggles and text).
+    void ApplyFilter();
+    // True while a toggle is off or the search text is set.
+    bool IsFiltering() const;
     // The last device message handed to the page and how many came, for the main window's dispatch checks.
     STMESSAGE LastMessage() const { return m_stLastMsg; }
     int MessageCount() const { return m_nMessageCount; }

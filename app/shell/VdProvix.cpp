@@ -150,6 +150,7 @@ void VdProvix::InitUI()
     connect(m_pSearchSetting, &CSearchSetting::SigSerachSettingOKClicked, this, &VdProvix::SlotBtnFreshClicked);
 
     m_pDevManagerUI = new CDevManagerUI(this);
+    m_pDevManagerUI->SetHost(this);
     m_pDevManagerUI->Activate(QVariant(QString()));
     m_pDevUpgradeUI = new CDevUpgradeUI(this);
     m_pDevUpgradeUI->Activate(QVariant(QString()));
@@ -365,29 +366,54 @@ void VdProvix::SlotBtnSearchSettingClicked()
     m_pSearchSetting->show();
 }
 
+bool VdProvix::IsBusy(DEVLIST_BUSY_STATE eState)
+{
+    CDevIPCConfigUI* pConfigPage = m_pDeviceConfigUI->GetConfigPage();
+    switch (eState)
+    {
+    case BUSY_MODIFYING_IP: return m_pDevManagerUI->GetModifyingCount() > 0;
+    case BUSY_MANUAL_ADDING: return m_pDevManagerUI->IsManualAdding();
+    case BUSY_SEARCHING: return m_bSearching || m_pDevManager->IsSearching();
+    case BUSY_UPGRADING: return m_pDevUpgradeUI->GetUpgradingCount() > 0;
+    case BUSY_APPLYING_TO: return m_pDeviceConfigUI->GetApplyRemaining() > 0;
+    case BUSY_CONFIG_LOGGING_IN: return m_pDeviceConfigUI->IsLoggingIn();
+    case BUSY_CONFIG_GETTING:
+        return pConfigPage && (pConfigPage->IsLANAccessGetting() || pConfigPage->GetPendingReadCount() > 0);
+    case BUSY_CONFIG_SETTING: return pConfigPage && pConfigPage->IsLANAccessSaving();
+    case BUSY_SYSTEM_OPERATING: return m_pSystemConfigUI->m_nRunningOps != 0;
+    case BUSY_BATCH_RUNNING: return m_pBatchConfig->m_bBusy;
+    }
+    return false;
+}
+
+void VdProvix::ReleaseConfigDevice(IDevice* /*pDevice*/)
+{
+    // The configuration frame keeps no logged-in device of its own yet; the rebuild after a deletion drops
+    // the device from its list.
+}
+
 bool VdProvix::RefuseWhenBusy()
 {
     const char* szBusy = nullptr;
-    CDevIPCConfigUI* pConfigPage = m_pDeviceConfigUI->GetConfigPage();
-    if (m_bSearching || m_pDevManager->IsSearching())
+    if (IsBusy(BUSY_SEARCHING))
         szBusy = QT_TR_NOOP("Searching, please wait...");
-    else if (m_pDevManagerUI->IsManualAdding())
+    else if (IsBusy(BUSY_MANUAL_ADDING))
         szBusy = QT_TR_NOOP("Manual add is processing. Please wait...");
-    else if (m_pDevManagerUI->GetModifyingCount() > 0)
+    else if (IsBusy(BUSY_MODIFYING_IP))
         szBusy = QT_TR_NOOP("Setting up. Please wait...");
-    else if (m_pDevUpgradeUI->GetUpgradingCount() > 0)
+    else if (IsBusy(BUSY_UPGRADING))
         szBusy = QT_TR_NOOP("Upgrading. Please wait...");
-    else if (m_pDeviceConfigUI->IsLoggingIn())
+    else if (IsBusy(BUSY_CONFIG_LOGGING_IN))
         szBusy = QT_TR_NOOP("Logging in, please wait...");
-    else if (pConfigPage && (pConfigPage->IsLANAccessGetting() || pConfigPage->GetPendingReadCount() > 0))
+    else if (IsBusy(BUSY_CONFIG_GETTING))
         szBusy = QT_TR_NOOP("Device is getting config, please wait...");
-    else if (pConfigPage && pConfigPage->IsLANAccessSaving())
+    else if (IsBusy(BUSY_CONFIG_SETTING))
         szBusy = QT_TR_NOOP("Device is setting config, please wait...");
-    else if (m_pDeviceConfigUI->GetApplyRemaining() > 0)
+    else if (IsBusy(BUSY_APPLYING_TO))
         szBusy = QT_TR_NOOP("Setting up, please wait...");
-    else if (m_pSystemConfigUI->m_nRunningOps != 0)
+    else if (IsBusy(BUSY_SYSTEM_OPERATING))
         szBusy = QT_TR_NOOP("Setting up. Please wait...");
-    else if (m_pBatchConfig->m_bBusy)
+    else if (IsBusy(BUSY_BATCH_RUNNING))
         szBusy = QT_TR_NOOP("Batch operation is processing. Please wait...");
     if (!szBusy)
         return false;
@@ -472,7 +498,7 @@ void VdProvix::SlotSearchFinished(bool /*bSucessed*/)
     EndSearchUI();
     // The end may belong to another search (an add by address) that ran while this refresh cleared the pages:
     // the pages must show the manager's whole list, not just what that search announced.
-    if (m_pDevManagerUI->Devices().size() != static_cast<int>(m_pDevManager->GetDeviceList().size()))
+    if (m_pDevManagerUI->Devices().size() != m_pDevManagerUI->CountShown(m_pDevManager->GetDeviceList()))
         RebuildDevicePages();
 }
 
@@ -579,6 +605,9 @@ void VdProvix::RebuildDevicePages()
     m_pLabDevNum->setText(QString::number(vecDevices.size()));
     for (IDevice* pDevice : vecDevices)
         AddToDevicePages(pDevice, true);
+    // The table keeps the user's filters through a rebuild.
+    if (m_pDevManagerUI->IsFiltering())
+        m_pDevManagerUI->ApplyFilter();
 }
 
 void VdProvix::SlotDeleteDevice(IDevice* /*device*/)

@@ -3,6 +3,7 @@
 #include "MainMenu.h"
 
 #include "device/DeviceRecords.h"
+#include "devlist/IDevManagerHost.h"
 #include "widgets/CBaseDlg.h"
 
 #include <QMap>
@@ -34,11 +35,15 @@ class QVBoxLayout;
 // The program's one top-level window: navigation column, title-bar row with the device count, refresh,
 // "Search Setting" and "More", and the stack of the five pages. It holds the device manager and the batch
 // engine, receives every device signal and routes it to the pages. Singleton; GUI thread only.
-class VdProvix : public CBaseDlg
+class VdProvix : public CBaseDlg, public IDevManagerHost
 {
     Q_OBJECT
 
 public:
+    // IDevManagerHost: the device table's view of the other pages' work.
+    bool IsBusy(DEVLIST_BUSY_STATE eState) override;
+    void ReleaseConfigDevice(IDevice* pDevice) override;
+
     enum PAGE_INDEX
     {
         PAGE_DEV_MANAGER = 0,

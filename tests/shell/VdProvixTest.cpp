@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -382,6 +384,29 @@ TEST_F(VdProvixTest, SearchEndLeavesThePagesWithTheManagersWholeList)
     EXPECT_EQ(pWindow->GetDevManagerUI()->Devices().size(), 3);
     EXPECT_EQ(pWindow->GetSystemConfigUI()->DeviceCount(), 2);
     EXPECT_EQ(pWindow->CountLabel()->text(), "3");
+}
+
+TEST_F(VdProvixTest, TableFiltersSurviveASearchEndAndItsDeleteAsksTheOtherPages)
+{
+    VdProvix* pWindow = CreateWindowAndWaitForSearch();
+    CDevManagerUI* pTable = pWindow->GetDevManagerUI();
+    ASSERT_EQ(pTable->Devices().size(), 3);
+    // Only the factory-new camera stays when initialised devices are filtered out.
+    pTable->InitializedToggle()->click();
+    ASSERT_EQ(pTable->Devices().size(), 1);
+    emit CDeviceManager::GetInstance()->SigSearchFinished(true);
+    EXPECT_EQ(pTable->Devices().size(), 1) << "a search end must not undo the user's filter";
+    pTable->InitializedToggle()->click();
+    ASSERT_EQ(pTable->Devices().size(), 3);
+
+    // Work on a page the table does not know itself refuses the delete, through the window.
+    pTable->Table()->item(0, CDevManagerUI::COL_CHECK)->setCheckState(Qt::Checked);
+    emit pTable->Table()->cellClicked(0, CDevManagerUI::COL_CHECK);
+    pWindow->GetSystemConfigUI()->m_nRunningOps = 1;
+    pTable->DeleteButton()->click();
+    pWindow->GetSystemConfigUI()->m_nRunningOps = 0;
+    EXPECT_EQ(CDeviceManager::GetInstance()->GetDeviceList().size(), 3u);
+    EXPECT_TRUE(pTable->MsgBox()->isVisible());
 }
 
 struct DISPATCH_CASE
