@@ -58,7 +58,7 @@ void CDevListWorkbookUI::ExportDevices(const QVector<IDevice*>& vecChecked)
 void CDevListWorkbookUI::ImportDevices()
 {
     CDeviceManager* pManager = CDeviceManager::GetExisting();
-    if (m_pImport->IsRunning() || (m_pManualAdding && m_pManualAdding->load())) {
+    if (m_bImportActive || m_pImport->IsRunning() || (m_pManualAdding && m_pManualAdding->load())) {
         ShowPageMsg(tr("Manual add is processing. Please wait..."));
         return;
     }
@@ -79,6 +79,7 @@ void CDevListWorkbookUI::ImportDevices()
         ShowPageMsg(tr("Manual add is processing. Please wait..."));
         return;
     }
+    m_bImportActive = true;
     m_pImportBox->ShowMsg(tr("Import device..."), NOTIFY_STOP_IMPORT, false);
 }
 
@@ -90,6 +91,7 @@ void CDevListWorkbookUI::OnImportBoxEnded()
 
 void CDevListWorkbookUI::OnImportFinished(DEVLIST_IMPORT_RESULT stResult)
 {
+    m_bImportActive = false;
     if (m_pImportBox->isVisible())
         m_pImportBox->Exit();
     if (!stResult.bRead) {

@@ -29,7 +29,9 @@ public:
     void ExportDevices(const QVector<IDevice*>& vecChecked);
     void ImportDevices();
 
-    bool IsImportRunning() const { return m_pImport->IsRunning(); }
+    // From the start of an import until its end has been shown, so that the device messages of its last rows,
+    // which arrive before the end, still count as the import's.
+    bool IsImportRunning() const { return m_bImportActive; }
     CDevListImportThread* Importer() const { return m_pImport; }
     CNotifyDlg* ImportBox() const { return m_pImportBox; }
 
@@ -51,4 +53,5 @@ private:
     std::atomic<bool>* m_pManualAdding = nullptr; // not owned
     CNotifyDlg* m_pImportBox = nullptr;
     CDevListImportThread* m_pImport = nullptr;
+    bool m_bImportActive = false;
 };

@@ -1,9 +1,10 @@
 #include "DevListWorkbook.h"
 
+#include "CDevManagerUI.h"
+
 #include "device/DeviceRecords.h"
 #include "device/IDevice.h"
 #include "foundation/ProtocolTexts.h"
-#include "foundation/TextChecks.h"
 
 #include "xlsx/Document.h"
 #include "xlsx/Format.h"
@@ -36,14 +37,6 @@ QString CellText(const QXlsx::Document& doc, int nRow, int nColumn)
     return doc.read(nRow, nColumn).toString().trimmed();
 }
 
-// The device table's version rule: "-" until the device was logged into.
-QString VersionText(const IDevice* pDevice)
-{
-    char szVersion[sizeof(pDevice->m_stDevClass.szVersion) + 1] = {};
-    std::memcpy(szVersion, pDevice->m_stDevClass.szVersion, sizeof(pDevice->m_stDevClass.szVersion));
-    return FormatVersionText(pDevice->m_nBuildDate.load(), szVersion);
-}
-
 QVector<QVariant> RowValues(const IDevice* pDevice)
 {
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
@@ -58,7 +51,7 @@ QVector<QVariant> RowValues(const IDevice* pDevice)
     vecValues[DEVLIST_COL_MAC - 1] = FieldText(stInfo.szMac);
     vecValues[DEVLIST_COL_PID - 1] = QString::fromStdString(pDevice->m_strPID);
     vecValues[DEVLIST_COL_SERIAL_NO - 1] = FieldText(stInfo.szSerialNo);
-    vecValues[DEVLIST_COL_VERSION - 1] = VersionText(pDevice);
+    vecValues[DEVLIST_COL_VERSION - 1] = CDevManagerUI::GetVersionText(pDevice);
     vecValues[DEVLIST_COL_MASK - 1] = FieldText(stInfo.szMask);
     vecValues[DEVLIST_COL_GATEWAY - 1] = FieldText(stInfo.szGateway);
     vecValues[DEVLIST_COL_INIT_STATE - 1] =

@@ -76,6 +76,13 @@ bool CDevListBookTestBase::WriteBook(const QString& strPath, const QJsonObject& 
                    strError);
 }
 
+bool CDevListBookTestBase::SetBookCells(const QString& strPath, const QJsonObject& jsCells, QString& strError)
+{
+    return RunTool({QStringLiteral("set"), strPath,
+                    QString::fromUtf8(QJsonDocument(jsCells).toJson(QJsonDocument::Compact))},
+                   strError);
+}
+
 QJsonObject CDevListBookTestBase::ReadBook(const QString& strPath, QString& strError)
 {
     QString strOutput;

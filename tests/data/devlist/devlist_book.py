@@ -2,6 +2,7 @@
 
 write PATH SPEC   write a workbook from SPEC, a JSON object: {"rows": [[...], ...], "cells": {"P2": "note"},
                   "sheets": {"Notes": {"A1": "kept"}}}; rows fill the first sheet from A1, cells add to it
+set PATH CELLS     set cells of the active sheet of an existing workbook: {"B2": "secret", "O2": null}
 read PATH         print the active sheet as JSON: {"active": name, "sheets": [...], "rows": [[...], ...],
                   "bold": [...] (bold flags of row 1), "other": {sheet: {cell: value}}}
 """
@@ -27,6 +28,13 @@ def write(path, spec):
     wb.save(path)
 
 
+def set_cells(path, cells):
+    wb = openpyxl.load_workbook(path)
+    for ref, value in json.loads(cells).items():
+        wb.active[ref] = value
+    wb.save(path)
+
+
 def read(path):
     wb = openpyxl.load_workbook(path)
     ws = wb.active
@@ -49,6 +57,8 @@ def main():
     cmd = sys.argv[1]
     if cmd == "write":
         write(sys.argv[2], sys.argv[3])
+    elif cmd == "set":
+        set_cells(sys.argv[2], sys.argv[3])
     elif cmd == "read":
         read(sys.argv[2])
     else:
