@@ -3,6 +3,7 @@
 #include "foundation/DialogSeam.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -30,8 +31,13 @@ QString AskPath(QWidget* pParent, DIALOG_KIND eKind, const QString& strTitle, co
     QString strStart = WorkbookStartDir();
     if (!strFileName.isEmpty())
         strStart = strStart.isEmpty() ? strFileName : strStart + QLatin1Char('/') + strFileName;
-    if (eKind == DIALOG_SAVE_FILE)
-        return QFileDialog::getSaveFileName(pParent, strTitle, strStart, QString::fromLatin1(WORKBOOK_FILTER));
+    if (eKind == DIALOG_SAVE_FILE) {
+        QString strPath = QFileDialog::getSaveFileName(pParent, strTitle, strStart, QString::fromLatin1(WORKBOOK_FILTER));
+        // The platform dialog does not add the filter's suffix to a typed name.
+        if (!strPath.isEmpty() && QFileInfo(strPath).suffix().isEmpty())
+            strPath += QStringLiteral(".xlsx");
+        return strPath;
+    }
     return QFileDialog::getOpenFileName(pParent, strTitle, strStart, QString::fromLatin1(WORKBOOK_FILTER));
 }
 
