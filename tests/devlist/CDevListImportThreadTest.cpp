@@ -3,6 +3,7 @@
 #include "WaitUntil.h"
 
 #include "devlist/CDevListImportThread.h"
+#include "devlist/DevListWorkbook.h"
 #include "device/CDeviceManager.h"
 
 #include "xlsx/Document.h"
@@ -275,4 +276,28 @@ TEST_F(CDevListImportThreadTest, ResultsOfAReadOnlyListAreKeptForAnotherFile)
         SCOPED_TRACE(c.szName);
         EXPECT_EQ(Cell(jsBook, nRow++, 15).toString().toStdString(), c.szResult);
     }
+}
+
+TEST_F(CDevListImportThreadTest, AnExportedListImportedUnchangedTriesEveryLoginWithoutPassword)
+{
+    ASSERT_TRUE(Manager()->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    QVector<IDevice*> vecExport;
+    for (IDevice* pDevice : Manager()->GetDeviceList()) {
+        const QString strSerial(pDevice->m_stSearchInfo.szSerialNo);
+        if (strSerial == "SIMB0001" || strSerial == "SIMB0004")
+            vecExport << pDevice;
+    }
+    ASSERT_EQ(vecExport.size(), 2);
+    const QString strPath = BookPath("exported.xlsx");
+    QString strError;
+    ASSERT_TRUE(ExportDevListWorkbook(strPath, vecExport, strError)) << strError.toStdString();
+    ASSERT_TRUE(Manager()->DeleteAll());
+
+    EXPECT_TRUE(m_pImport->ImportThread(strPath, strError)) << strError.toStdString();
+    ASSERT_EQ(m_vecResults.size(), 1u);
+    EXPECT_EQ(m_vecResults.front().nRows, 2);
+    EXPECT_EQ(m_vecResults.front().nSucceeded, 0);
+    const QJsonObject jsBook = ReadBook(strPath, strError);
+    for (int nRow = 2; nRow <= 3; ++nRow)
+        EXPECT_EQ(Cell(jsBook, nRow, 15).toString().toStdString(), "Incorrect username or password.") << nRow;
 }
