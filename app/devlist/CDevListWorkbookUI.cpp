@@ -124,7 +124,8 @@ void CDevListWorkbookUI::OfferSaveElsewhere(const DEVLIST_IMPORT_RESULT& stResul
     }
     // Asked until the results are saved or the user lets them go; each refusal says why.
     while (CNotifyDlg::ShowMsgBox(strText, m_pPage, NOTIFY_OK_CANCEL, true) == 1) {
-        const QString strPath = AskWorkbookSavePath(m_pPage, tr("Save Results"), QFileInfo(stResult.strPath).fileName());
+        const QString strPath =
+            AskWorkbookSavePath(m_pPage, tr("Save Results"), QFileInfo(stResult.strPath).fileName());
         if (strPath.isEmpty())
             return;
         QString strError;
@@ -132,7 +133,8 @@ void CDevListWorkbookUI::OfferSaveElsewhere(const DEVLIST_IMPORT_RESULT& stResul
             qInfo("Device list import: results saved to another file");
             return;
         }
-        strText = tr("The results could not be saved to %1. Save them to another file?").arg(QFileInfo(strPath).fileName());
+        strText = tr("The results could not be saved to %1. Save them to another file?")
+                      .arg(QFileInfo(strPath).fileName());
     }
     qInfo("Device list import: results not saved");
 }

@@ -32,7 +32,8 @@ QString AskPath(QWidget* pParent, DIALOG_KIND eKind, const QString& strTitle, co
     if (!strFileName.isEmpty())
         strStart = strStart.isEmpty() ? strFileName : strStart + QLatin1Char('/') + strFileName;
     if (eKind == DIALOG_SAVE_FILE) {
-        QString strPath = QFileDialog::getSaveFileName(pParent, strTitle, strStart, QString::fromLatin1(WORKBOOK_FILTER));
+        QString strPath =
+            QFileDialog::getSaveFileName(pParent, strTitle, strStart, QString::fromLatin1(WORKBOOK_FILTER));
         // The platform dialog does not add the filter's suffix to a typed name.
         if (!strPath.isEmpty() && QFileInfo(strPath).suffix().isEmpty())
             strPath += QStringLiteral(".xlsx");
