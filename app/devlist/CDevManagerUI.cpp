@@ -1,6 +1,7 @@
 #include "CDevManagerUI.h"
 
 #include "CDevDetailsUI.h"
+#include "CDevListWorkbookUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CRowNumberItem.h"
 #include "DeviceTableSort.h"
@@ -296,8 +297,10 @@ void CDevManagerUI::InitUI()
     m_pPageLayout->addLayout(m_pTableStack);
     m_pPageLayout->addLayout(m_pBottomLayout);
 
-    // "Initialize", "Batch Modify IP", "Import" and "Export" are connected by the initialisation, IP change
-    // and workbook work that owns their dialogs.
+    // "Initialize" and "Batch Modify IP" are connected by the initialisation and IP change work that owns
+    // their dialogs.
+    connect(m_pBtnImport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnImportClicked);
+    connect(m_pBtnExport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnExportClicked);
     connect(m_pBtnManualAdd, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnManualAddClicked);
     connect(m_pBtnDelete, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnDeleteClicked);
     connect(m_pBtnFilter, &QToolButton::clicked, this, &CDevManagerUI::SlotBtnFilterClicked);
@@ -319,6 +322,7 @@ void CDevManagerUI::InitUI()
     m_pMsgBox->SetFadeEffect(false, true, 200, 200);
     connect(m_pMsgBox, &CNotifyDlg::sigBtnOKClicked, this, &CDevManagerUI::SlotNotifyDlgBtnOKClicked);
     connect(this, &CDevManagerUI::SgShowNotifyDlgMsg, this, &CDevManagerUI::SlotShowNotifyDlgMsg);
+    m_pWorkbook = new CDevListWorkbookUI(this, m_pMsgBox, &m_bManualAdding);
 }
 
 int CDevManagerUI::Activate(const QVariant& /*param*/)
@@ -732,7 +736,7 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
     {
     case MSG_LOGIN:
         // The manual-add dialog's add-in-progress flag is cleared here once that dialog joins the page.
-        if (m_bImportStop && stMsg.nStatus != 0)
+        if (IsImportStopped() && stMsg.nStatus != 0)
         {
             ShowPageMsg(QString("%1\r\n%2").arg(tr("Add Manually"),
                                                 GetErrorText(static_cast<uint32_t>(stMsg.nErrCode))));
@@ -829,7 +833,32 @@ void CDevManagerUI::SlotShowNotifyDlgMsg(int nType, QString strMsg)
 
 void CDevManagerUI::SlotNotifyDlgBtnOKClicked()
 {
-    m_bImportStop = true;
+    // Nothing to stop: this box serves every message, so the workbook import has a stop box of its own.
+}
+
+bool CDevManagerUI::IsImportStopped() const
+{
+    return !m_pWorkbook || !m_pWorkbook->IsImportRunning();
+}
+
+void CDevManagerUI::SlotBtnImportClicked()
+{
+    if (RefuseWhenBusy({BUSY_MANUAL_ADDING, BUSY_SEARCHING}))
+        return;
+    m_pWorkbook->ImportDevices();
+}
+
+void CDevManagerUI::SlotBtnExportClicked()
+{
+    QVector<IDevice*> vecChecked;
+    for (int i = 0; i < m_pTable->rowCount(); ++i)
+    {
+        const QTableWidgetItem* pItem = m_pTable->item(i, COL_CHECK);
+        IDevice* pDevice = RowDevice(i);
+        if (pItem && pItem->checkState() == Qt::Checked && pDevice)
+            vecChecked << pDevice;
+    }
+    m_pWorkbook->ExportDevices(vecChecked);
 }
 
 bool CDevManagerUI::IsBusyState(int nState)

@@ -15,6 +15,7 @@
 #include <string>
 
 class CDevDetailsUI;
+class CDevListWorkbookUI;
 class CNotifyDlg;
 class IDevice;
 class QHBoxLayout;
@@ -90,8 +91,8 @@ public:
     // The main window registers itself here (not owned); without a host only states 1 to 3 are checked.
     void SetHost(IDevManagerHost* pHost) { m_pHost = pHost; }
 
-    bool IsImportStopped() const { return m_bImportStop.load(); }
-    void SetImportStop(bool bStop) { m_bImportStop.store(bStop); }
+    // True while no workbook import runs (the import's own stop box ends it).
+    bool IsImportStopped() const;
 
     // The listed devices in row order.
     QVector<IDevice*> Devices() const;
@@ -109,6 +110,7 @@ public:
     QTableWidget* Table() const { return m_pTable; }
     CNotifyDlg* MsgBox() const { return m_pMsgBox; }
     CDevDetailsUI* DetailsDlg() const { return m_pDetailsDlg; }
+    CDevListWorkbookUI* Workbook() const { return m_pWorkbook; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
     QToolButton* FilterButton() const { return m_pBtnFilter; }
     QLabel* CountLabel() const { return m_pLabDevNum; }
@@ -134,6 +136,8 @@ signals:
 public slots:
     void SlotShowNotifyDlgMsg(int nType, QString strMsg);
     void SlotNotifyDlgBtnOKClicked();
+    void SlotBtnImportClicked();
+    void SlotBtnExportClicked();
     void SlotBtnManualAddClicked();
     void SlotBtnDeleteClicked();
     void SlotBtnDeviceDetailsClicked();
@@ -192,7 +196,7 @@ private:
     QHBoxLayout* m_pBottomLayout = nullptr;
     QVBoxLayout* m_pPageLayout = nullptr;
     CNotifyDlg* m_pMsgBox = nullptr;
-    std::atomic<bool> m_bImportStop{true};
+    CDevListWorkbookUI* m_pWorkbook = nullptr;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     IDevManagerHost* m_pHost = nullptr; // not owned
