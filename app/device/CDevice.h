@@ -85,6 +85,24 @@ public:
     // Takes the login handle out of the device without logging it out.
     BK_HANDLE TakeLoginHandle();
 
+    // IP change: the two ways (the batch engine calls them directly) and the check by a search at the new
+    // address. Worker threads only: they wait for the device.
+    bool ModifyIPByMulticast(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp, int* pErr,
+                             bool* pRetry);
+    bool ModifyIPByNetworkConfig(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp,
+                                 int* pErr);
+    bool VerifyIPChange(std::string strIP, bool bDhcp);
+    bool ReSearchIP(std::string strIP, const char* szMac, const char* szSerial, const char* szLocalIP);
+    // What the verification search looks for, and whether it was found.
+    struct IP_CHANGE_CONTEXT
+    {
+        char szMac[40];
+        char szSerialNo[48];
+        char szIP[64];
+        uint8_t bFound;
+    };
+    static void IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pContext);
+
     std::atomic<int32_t> m_nLoginMode{0};
     std::atomic<bool> m_bNeedInitStep{true};
     std::atomic<int32_t> m_nStateCode{0};
@@ -105,6 +123,11 @@ private:
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
     bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
     bool NotBuiltYet(const char* szOperation);
+    // Another listed device already has this address.
+    bool IsAddressListedElsewhere(const std::string& strIP);
+    // The search record and key take the new settings; on the GUI thread, where listed devices change.
+    void ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
+                       bool bDhcp);
 
     std::mutex m_mtxCall;
     BK_HANDLE m_lLoginHandle = 0;

@@ -29,6 +29,10 @@ bool GetNextIPStr(const char* szIP, int n, char* szNextIP);
 bool IsSameSubnet(const QString& strIP, const QString& strMask, const QString& strGateway);
 bool IsSameSubnetStr(const std::string& strIP, const std::string& strMask, const std::string& strOtherIP);
 
+// Whether a device may take strIP in the subnet that strMask gives it: a dotted quad that is neither the
+// subnet's network nor its broadcast address (a /31 or /32 subnet has neither, so every address counts).
+bool IsUsableHostAddress(const QString& strIP, const QString& strMask);
+
 // Copies the first local IPv4 address in the device's subnet into szLocalIP (IP_TEXT_BUFFER_SIZE bytes);
 // leaves the buffer as given when none matches.
 void FindLocalIPInSubnet(const char* szDeviceIP, const char* szMask, char* szLocalIP);
