@@ -3,6 +3,7 @@
 #include "os/LocalAddresses.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -128,6 +129,13 @@ bool IsValidIPv4(const char* szIP)
         nDigits = 0;
         nValue = 0;
     }
+}
+
+bool MatchesWholeIPv4(const QString& strIP)
+{
+    static const QRegularExpression rxIP("\\A(?:\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
+                                         "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b)\\z");
+    return rxIP.match(strIP).hasMatch();
 }
 
 uint32_t IPToNumber(const QString& strIP)

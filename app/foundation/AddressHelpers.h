@@ -13,6 +13,9 @@ constexpr uint32_t INVALID_IP_NUMBER = 0xFFFFFFFFu;
 // Strict dotted quad: four decimal numbers of one to three digits, each at most 255, nothing else.
 bool IsValidIPv4(const char* szIP);
 
+// The whole text is a dotted quad of the input fields' pattern (parts 0 to 255, no sign, at most three digits).
+bool MatchesWholeIPv4(const QString& strIP);
+
 // First part in the high byte; INVALID_IP_NUMBER when a part is missing or for 255.255.255.255.
 uint32_t IPToNumber(const QString& strIP);
 uint32_t IPToNumberStr(const std::string& strIP);
