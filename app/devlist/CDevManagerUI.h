@@ -13,8 +13,11 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class CDevDetailsUI;
+class CDevManualAddUI;
+class CDevModifyIPUI;
 class CNotifyDlg;
 class IDevice;
 class QHBoxLayout;
@@ -90,6 +93,11 @@ public:
     // The main window registers itself here (not owned); without a host only states 1 to 3 are checked.
     void SetHost(IDevManagerHost* pHost) { m_pHost = pHost; }
 
+    // The batch IP change's worker: the devices one after another, each ending with its MSG_MODIFY_IP. It
+    // reads no widget; the list comes from SlotModifyIPs.
+    static bool ModifyIPsThread(const std::vector<IDevice*>& vecDevices, const QString& strIP,
+                                const QString& strMask, const QString& strGateway, bool bSameIP, bool bDhcp);
+
     bool IsImportStopped() const { return m_bImportStop.load(); }
     void SetImportStop(bool bStop) { m_bImportStop.store(bStop); }
 
@@ -103,6 +111,10 @@ public:
     QTableWidget* Table() const { return m_pTable; }
     CNotifyDlg* MsgBox() const { return m_pMsgBox; }
     CDevDetailsUI* DetailsDlg() const { return m_pDetailsDlg; }
+    CDevModifyIPUI* ModifyIPDlg() const { return m_pModifyIPDlg; }
+    CDevManualAddUI* ManualAddDlg() const { return m_pManualAddDlg; }
+    QPushButton* ModifyIPButton() const { return m_pBtnModifyIP; }
+    bool IsSingleRowModify() const { return m_bSingleRowModify; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
     QToolButton* FilterButton() const { return m_pBtnFilter; }
     QLabel* CountLabel() const { return m_pLabDevNum; }
@@ -128,6 +140,7 @@ signals:
 public slots:
     void SlotShowNotifyDlgMsg(int nType, QString strMsg);
     void SlotNotifyDlgBtnOKClicked();
+    void SlotBtnModifyIPClicked();
     void SlotBtnManualAddClicked();
     void SlotBtnDeleteClicked();
     void SlotBtnDeviceDetailsClicked();
@@ -137,6 +150,7 @@ public slots:
     void SlotResizeDeviceColumns();
     void SlotTableDeviveHeaderClicked(int nIndex);
     void SlotCellClicked(int row, int col);
+    void SlotModifyIPs(QString strIP, QString strSubnet, QString strGateway, bool bSameIP, bool bDhcp);
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -165,6 +179,8 @@ private:
 
     std::string m_strName = "DevManagerUI";
     void* m_pContext[2] = {nullptr, nullptr};
+    CDevModifyIPUI* m_pModifyIPDlg = nullptr;
+    CDevManualAddUI* m_pManualAddDlg = nullptr;
     CDevDetailsUI* m_pDetailsDlg = nullptr;
     QLabel* m_pLabNull = nullptr;
     QTableWidget* m_pTable = nullptr;
@@ -187,6 +203,8 @@ private:
     QVBoxLayout* m_pPageLayout = nullptr;
     CNotifyDlg* m_pMsgBox = nullptr;
     std::atomic<bool> m_bImportStop{true};
+    // The IP change dialog was last opened from a row's "Edit".
+    bool m_bSingleRowModify = false;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     IDevManagerHost* m_pHost = nullptr; // not owned
