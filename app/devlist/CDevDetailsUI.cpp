@@ -111,6 +111,8 @@ void CDevDetailsUI::SetDeviceInfo(const DEVICE_SEARCH_RECORD& stRecord, int nBui
 
 int CDevDetailsUI::ShowModal()
 {
+    // Twelve rows of at least 30 pixels need more than the minimum height.
+    resize(size().expandedTo(sizeHint()));
     DIALOG_REQUEST stRequest;
     stRequest.eKind = DIALOG_MESSAGE_BOX;
     stRequest.strTitle = m_pTitleLabel->text();

@@ -97,6 +97,7 @@ constexpr int CHECK_COLUMN_WIDTH = 32;
 constexpr int NO_COLUMN_WIDTH = 44;
 constexpr int ROW_HEIGHT = 42;
 constexpr int MAX_SECTION_SIZE = 800;
+constexpr int RESULT_BUTTON_SIZE = 18;
 
 const QColor COLOR_NOT_INIT(127, 127, 127, 255);
 const QColor COLOR_INIT(0, 0, 0, 255);
@@ -223,6 +224,8 @@ void CDevManagerUI::InitUI()
     pHeader->setSectionsClickable(true);
     pHeader->setStretchLastSection(false);
     pHeader->setMaximumSectionSize(MAX_SECTION_SIZE);
+    // The style's minimum is wider than the check column.
+    pHeader->setMinimumSectionSize(CHECK_COLUMN_WIDTH);
     for (int i = 0; i < COL_COUNT; ++i)
         m_pTable->setHorizontalHeaderItem(i, new QTableWidgetItem(tr(COLUMN_HEADERS[i])));
     m_pTable->horizontalHeaderItem(COL_CHECK)->setCheckState(Qt::Unchecked);
@@ -501,6 +504,7 @@ QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
     pWidget->setObjectName("operateWidget");
     auto* pLayout = new QHBoxLayout(pWidget);
     pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
 
     auto* pBtnEdit = new QPushButton(tr("Edit"), pWidget);
     auto* pBtnDetails = new QPushButton(tr("Details"), pWidget);
@@ -518,6 +522,7 @@ QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
 
     auto* pBtnResult = new QToolButton(pWidget);
     pBtnResult->setObjectName(RESULT_BUTTON_NAME);
+    pBtnResult->setFixedSize(RESULT_BUTTON_SIZE, RESULT_BUTTON_SIZE);
     QSizePolicy policy = pBtnResult->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     pBtnResult->setSizePolicy(policy);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -469,7 +470,8 @@ TEST_F(CDevManagerUITest, DeviceMessagesUpdateTheirRows)
     IDevice* pNew = DeviceOfSerial("SIMD0004");
     const int nRow = m_pPage->FindDeviceRow(pNew);
     m_pManager->PostDeviceMessage(pNew, MSG_INIT, 4, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return m_pPage->Table()->item(nRow, CDevManagerUI::COL_STATE)->text() == "Initalized"; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_pPage->Table()->item(nRow, CDevManagerUI::COL_STATE)->text() == "Initalized"; }));
     EXPECT_EQ(m_pPage->Table()->item(nRow, CDevManagerUI::COL_IP)->foreground().color(), QColor(0, 0, 0, 255));
     EXPECT_TRUE(RowButton(nRow, "Details")->isEnabled());
 
@@ -593,4 +595,40 @@ TEST_F(CDevManagerUITest, LongListKeepsRowWidgetsForTheRowsInView)
     EXPECT_FALSE(ResultButton(1)->isHidden());
     EXPECT_FALSE(RowButton(9, "Details")->isEnabled());
     EXPECT_TRUE(RowButton(8, "Details")->isEnabled());
+}
+
+TEST_F(CDevManagerUITest, ClickOnACheckBoxCountsTheNewState)
+{
+    SearchFarm(FARM);
+    QTableWidget* pTable = m_pPage->Table();
+    QCoreApplication::processEvents();
+    const QRect rcCell = pTable->visualItemRect(pTable->item(1, CDevManagerUI::COL_CHECK));
+    // The check indicator sits at the cell's left, inside the 32-pixel column.
+    EXPECT_EQ(pTable->columnWidth(CDevManagerUI::COL_CHECK), 32);
+    EXPECT_EQ(pTable->columnWidth(CDevManagerUI::COL_NO), 44);
+    const QPoint ptIndicator(rcCell.left() + 8, rcCell.center().y());
+    QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, ptIndicator);
+    EXPECT_EQ(pTable->item(1, CDevManagerUI::COL_CHECK)->checkState(), Qt::Checked);
+    EXPECT_EQ(m_pPage->CountLabel()->text(), "You have selected 1 device(s).");
+    QTest::mouseClick(pTable->viewport(), Qt::LeftButton, Qt::NoModifier, ptIndicator);
+    EXPECT_EQ(pTable->item(1, CDevManagerUI::COL_CHECK)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(m_pPage->CountLabel()->text(), "You have selected 0 device(s).");
+}
+
+TEST_F(CDevManagerUITest, InsertionWalksTheRowsOnceAnAddressChanged)
+{
+    SearchFarm(FARM);
+    // The first camera moves to .50 and stays on top: the rows are no longer in address order.
+    IDevice* pMoved = DeviceOfSerial("SIMD0002");
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        pMoved->m_strKey = Local(50) + ":37777";
+    }
+    m_pPage->UpdateDevice(pMoved);
+    ASSERT_EQ(m_pPage->Table()->item(0, CDevManagerUI::COL_IP)->text(), QString::fromStdString(Local(50)));
+
+    // A camera at .10 goes before the first row it sorts below, as a walk from the top finds it.
+    m_pPage->AddDevice(DeviceOfSerial("SIMD0001"));
+    EXPECT_EQ(m_pPage->RowDevice(0), DeviceOfSerial("SIMD0001"));
+    EXPECT_EQ(m_pPage->RowDevice(1), pMoved);
 }
