@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -768,10 +769,12 @@ bool CDevice::ModifyIPByMulticast(std::string strIP, std::string strMask, std::s
                             strCurrentMask.empty() ? DevConst::DEFAULT_SUBNET_MASK : strCurrentMask.c_str(),
                             stRecord.szLocalIP);
         if (stRecord.szLocalIP[0] != '\0') {
-            std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
-            if (m_stSearchInfo.szLocalIP[0] == '\0')
-                CopyText(m_stSearchInfo.szLocalIP, sizeof(m_stSearchInfo.szLocalIP),
-                         FieldText(stRecord.szLocalIP, sizeof(stRecord.szLocalIP), 63));
+            const std::string strLocalIP = FieldText(stRecord.szLocalIP, sizeof(stRecord.szLocalIP), 63);
+            ChangeListedRecord([this, strLocalIP]() {
+                std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+                if (m_stSearchInfo.szLocalIP[0] == '\0')
+                    CopyText(m_stSearchInfo.szLocalIP, sizeof(m_stSearchInfo.szLocalIP), strLocalIP);
+            }, false);
         }
     }
     BK_OUT_MODIFY_IP_BY_MULTICAST stOut = {};
@@ -972,7 +975,7 @@ bool CDevice::IsAddressListedElsewhere(const std::string& strIP)
 void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
                             bool bDhcp)
 {
-    auto fnApply = [this, strIP, strMask, strGateway, bDhcp]() {
+    ChangeListedRecord([this, strIP, strMask, strGateway, bDhcp]() {
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
         if (!bDhcp) {
             CopyText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), strIP);
@@ -983,26 +986,32 @@ void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask
                 m_strKey = (strIP + ":" + std::to_string(GetDevicePort(m_stSearchInfo))).substr(0, 127);
         }
         m_stSearchInfo.bDhcpEnable = bDhcp ? 1 : 0;
-    };
+    }, true);
+}
+
+void CDevice::ChangeListedRecord(std::function<void()> fnChange, bool bAnnounce)
+{
     CDeviceManager* pManager = CDeviceManager::GetExisting();
     if (!pManager || !pManager->ContainsDevice(this)) {
         // Nobody else sees a device that is not listed.
-        fnApply();
+        fnChange();
         return;
     }
     if (QThread::currentThread() == pManager->thread()) {
-        fnApply();
-        pManager->PostUpdateDevice(this);
+        fnChange();
+        if (bAnnounce)
+            pManager->PostUpdateDevice(this);
         return;
     }
-    // Queued ahead of the result message, so the page shows the new key with the result.
+    // Queued ahead of the result message that follows, so the page shows the new key with the result.
     QMetaObject::invokeMethod(
         pManager,
-        [pManager, this, fnApply]() {
+        [pManager, this, fnChange, bAnnounce]() {
             if (!pManager->ContainsDevice(this))
                 return;
-            fnApply();
-            pManager->PostUpdateDevice(this);
+            fnChange();
+            if (bAnnounce)
+                pManager->PostUpdateDevice(this);
         },
         Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -125,9 +126,12 @@ private:
     bool NotBuiltYet(const char* szOperation);
     // Another listed device already has this address.
     bool IsAddressListedElsewhere(const std::string& strIP);
-    // The search record and key take the new settings; on the GUI thread, where listed devices change.
+    // The search record and key take the new settings.
     void ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
                        bool bDhcp);
+    // Runs a change of the search record or key where listed devices change: on the GUI thread (queued from a
+    // worker, dropped once the device is no longer listed), or at once for a device nobody else sees.
+    void ChangeListedRecord(std::function<void()> fnChange, bool bAnnounce);
 
     std::mutex m_mtxCall;
     BK_HANDLE m_lLoginHandle = 0;
