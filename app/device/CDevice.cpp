@@ -4,18 +4,26 @@
 #include "DeviceConstants.h"
 #include "JsonAccess.h"
 
+#include "foundation/AddressHelpers.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
+#include "foundation/ResultCodes.h"
 
 #include "bkconfigsdk.h"
 #include "bknetsdk.h"
 #include "bkplay.h"
 
+#include <QMetaObject>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -424,11 +432,6 @@ bool CDevice::StopUpgrade()
     return NotBuiltYet("StopUpgrade");
 }
 
-bool CDevice::ModifyDeviceIP(std::string, std::string, std::string, bool, bool)
-{
-    return NotBuiltYet("ModifyDeviceIP");
-}
-
 bool CDevice::TryMarkDeleting()
 {
     std::lock_guard<std::mutex> lock(m_mtxState);
@@ -648,4 +651,367 @@ void CDevice::StopRemoteSearchHandles()
         if (lHandle != 0 && !BK_StopRemoteSearch(lHandle))
             qDebug("CDevice: remote search stop failed, error 0x%x", BK_GetLastError());
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// IP change
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+static_assert(sizeof(CDevice::IP_CHANGE_CONTEXT) == 153, "verification context layout");
+static_assert(offsetof(CDevice::IP_CHANGE_CONTEXT, szSerialNo) == 40, "verification context serial");
+static_assert(offsetof(CDevice::IP_CHANGE_CONTEXT, szIP) == 88, "verification context IP");
+static_assert(offsetof(CDevice::IP_CHANGE_CONTEXT, bFound) == 152, "verification context flag");
+static_assert(sizeof(BK_IN_MODIFY_IP_BY_MULTICAST) == 3240, "multicast IP change request");
+static_assert(offsetof(DEVICE_SEARCH_RECORD, bNewPasswordValid) == 808 &&
+                  offsetof(DEVICE_SEARCH_RECORD, szNewPassword) == 812 &&
+                  offsetof(DEVICE_SEARCH_RECORD, bUserNameValid) == 944 &&
+                  offsetof(DEVICE_SEARCH_RECORD, szUserName) == 948,
+              "account fields of the multicast IP change request");
+
+// Text of a fixed field that may lack its terminator, cut to at most nMax characters.
+std::string FieldText(const char* szField, size_t nSize, size_t nMax)
+{
+    return std::string(szField, strnlen(szField, std::min(nSize, nMax)));
+}
+
+// A device that takes its new address drops the connection before it answers: these errors call for a search
+// at the new address before anything counts as failed.
+bool IsNetworkError(uint32_t nError)
+{
+    return nError == BK_ERR_NETWORK || nError == BK_ERR_LOGIN_TIMEOUT || nError == BK_ERR_LOGIN_CONNECT;
+}
+
+bool SameTextIgnoringCase(const std::string& strA, const std::string& strB)
+{
+    return strA.size() == strB.size() &&
+           std::equal(strA.begin(), strA.end(), strB.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// A failure always carries a code, also when the SDK left none.
+int FailureCode(uint32_t nError)
+{
+    return static_cast<int>(nError != 0 ? nError : static_cast<uint32_t>(ERR_FAILED));
+}
+
+} // namespace
+
+bool CDevice::ModifyDeviceIP(std::string strIP, std::string strMask, std::string strGateway, bool /*bSameIp*/,
+                             bool bDhcp)
+{
+    uint8_t byInitState = 0;
+    std::string strKey;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        byInitState = m_stSearchInfo.byInitState;
+        strKey = m_strKey;
+    }
+    qInfo("ModifyDeviceIP %s starts (dhcp %d)", strKey.c_str(), bDhcp ? 1 : 0);
+    int nErr = 0;
+    bool bOk = false;
+    if ((byInitState & 0x03) == 1) {
+        nErr = static_cast<int>(ERR_NOT_INITIALIZED);
+    } else if (!bDhcp && IsAddressListedElsewhere(strIP)) {
+        // Two listed devices on one address would both stop answering properly.
+        nErr = static_cast<int>(ERR_DEVICE_EXISTS);
+    } else {
+        bool bRetry = false;
+        const bool bBroadcast = m_bFoundByBroadcast.load();
+        if (bBroadcast)
+            bOk = ModifyIPByMulticast(strIP, strMask, strGateway, bDhcp, &nErr, &bRetry);
+        if (!bBroadcast || bRetry)
+            bOk = ModifyIPByNetworkConfig(strIP, strMask, strGateway, bDhcp, &nErr);
+        if (bOk)
+            ApplyIPChange(strIP, strMask, strGateway, bDhcp);
+        else if (nErr == 0)
+            nErr = static_cast<int>(ERR_FAILED);
+    }
+    qInfo("ModifyDeviceIP %s ends: %s, code 0x%x", strKey.c_str(), bOk ? "changed" : "failed",
+          static_cast<unsigned>(nErr));
+    if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+        pManager->PostDeviceMessage(this, MSG_MODIFY_IP, OPERATE_MODIFY_IP, bOk ? 0 : 1, bOk ? 0 : nErr);
+    return bOk;
+}
+
+bool CDevice::ModifyIPByMulticast(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp,
+                                  int* pErr, bool* pRetry)
+{
+    if (pRetry)
+        *pRetry = false;
+    auto pIn = std::make_unique<BK_IN_MODIFY_IP_BY_MULTICAST>();
+    std::memset(pIn.get(), 0, sizeof(*pIn));
+    pIn->dwSize = sizeof(*pIn);
+    DEVICE_SEARCH_RECORD& stRecord = pIn->stDevice;
+    std::string strCurrentIP;
+    std::string strCurrentMask;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        stRecord = m_stSearchInfo;
+        stRecord.bNewPasswordValid = 1;
+        CopyText(stRecord.szNewPassword, sizeof(stRecord.szNewPassword), FieldText(m_szPassword, sizeof(m_szPassword), 63));
+        stRecord.bUserNameValid = 1;
+        CopyText(stRecord.szUserName, sizeof(stRecord.szUserName), FieldText(m_szUserName, sizeof(m_szUserName), 63));
+    }
+    strCurrentIP = FieldText(stRecord.szIP, sizeof(stRecord.szIP), 63);
+    strCurrentMask = FieldText(stRecord.szMask, sizeof(stRecord.szMask), 63);
+    if (!bDhcp) {
+        CopyText(stRecord.szIP, sizeof(stRecord.szIP), strIP);
+        CopyText(stRecord.szMask, sizeof(stRecord.szMask), strMask);
+        CopyText(stRecord.szGateway, sizeof(stRecord.szGateway), strGateway);
+    }
+    stRecord.bDhcpEnable = bDhcp ? 1 : 0;
+    CopyText(stRecord.szAnswerMode, sizeof(stRecord.szAnswerMode), "Multicast");
+    if (stRecord.szLocalIP[0] == '\0') {
+        FindLocalIPInSubnet(strCurrentIP.c_str(),
+                            strCurrentMask.empty() ? DevConst::DEFAULT_SUBNET_MASK : strCurrentMask.c_str(),
+                            stRecord.szLocalIP);
+        if (stRecord.szLocalIP[0] != '\0') {
+            const std::string strLocalIP = FieldText(stRecord.szLocalIP, sizeof(stRecord.szLocalIP), 63);
+            ChangeListedRecord([this, strLocalIP]() {
+                std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+                if (m_stSearchInfo.szLocalIP[0] == '\0')
+                    CopyText(m_stSearchInfo.szLocalIP, sizeof(m_stSearchInfo.szLocalIP), strLocalIP);
+            }, false);
+        }
+    }
+    BK_OUT_MODIFY_IP_BY_MULTICAST stOut = {};
+    stOut.dwSize = sizeof(stOut);
+    const bool bSent = BK_ModifyDevIPByMulticast(nullptr, pIn.get(), &stOut, DevConst::MODIFY_IP_MULTICAST_TIMEOUT_MS);
+    const uint32_t nError = bSent ? 0 : BK_GetLastError();
+    std::memset(stRecord.szNewPassword, 0, sizeof(stRecord.szNewPassword));
+    if (bSent) {
+        if (pErr)
+            *pErr = 0;
+        return true;
+    }
+    if (IsNetworkError(nError)) {
+        if (VerifyIPChange(strIP, bDhcp)) {
+            if (pErr)
+                *pErr = 0;
+            return true;
+        }
+        if (pRetry)
+            *pRetry = !strCurrentIP.empty();
+    }
+    qDebug("CDevice::ModifyIPByMulticast failed, error 0x%x", nError);
+    if (pErr)
+        *pErr = FailureCode(nError);
+    return false;
+}
+
+bool CDevice::ModifyIPByNetworkConfig(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp,
+                                      int* pErr)
+{
+    auto fail = [pErr](int nCode) {
+        if (pErr)
+            *pErr = nCode;
+        return false;
+    };
+    if (GetLoginHandle() == 0) {
+        int nLoginErr = 0;
+        if (ReLogin(&nLoginErr) == 0)
+            return fail(nLoginErr != 0 ? nLoginErr : static_cast<int>(RESULT_LOGIN_BASE));
+    }
+    if (!GetNetworkConfig())
+        return fail(static_cast<int>(ERR_GET_PARTIAL_PARAMS));
+    std::unique_ptr<BK_CFG_NETWORK_INFO> pNetwork;
+    std::vector<char> vecBuffer;
+    try {
+        pNetwork.reset(new BK_CFG_NETWORK_INFO(NetworkCfg()));
+        vecBuffer.assign(DevConst::MODIFY_IP_PACK_BUFFER, '\0');
+    } catch (const std::bad_alloc&) {
+        return fail(static_cast<int>(ERR_ALLOC_MEMORY));
+    }
+    // The device's count is not trusted beyond the record.
+    const int nInterfaces = std::max(0, std::min(pNetwork->nInterfaceNum, BK_NETWORK_INTERFACE_MAX));
+    if (nInterfaces == 0)
+        return fail(static_cast<int>(ERR_GET_PARTIAL_PARAMS));
+    std::string strCurrentIP;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        strCurrentIP = FieldText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), 63);
+    }
+    int nIndex = 0;
+    if (nInterfaces > 1) {
+        nIndex = -1;
+        for (int i = 0; i < nInterfaces; ++i) {
+            const BK_NETWORK_INTERFACE& stIf = pNetwork->stuInterfaces[i];
+            if (FieldText(stIf.szIP, sizeof(stIf.szIP), sizeof(stIf.szIP)) == strCurrentIP) {
+                nIndex = i;
+                break;
+            }
+        }
+        if (nIndex < 0)
+            return fail(static_cast<int>(ERR_NETCARD_IP_MISMATCH));
+    }
+    BK_NETWORK_INTERFACE& stIf = pNetwork->stuInterfaces[nIndex];
+    if (!bDhcp) {
+        CopyText(stIf.szIP, sizeof(stIf.szIP), strIP);
+        CopyText(stIf.szSubnetMask, sizeof(stIf.szSubnetMask), strMask);
+        CopyText(stIf.szDefGateway, sizeof(stIf.szDefGateway), strGateway);
+    }
+    stIf.bDhcpEnable = bDhcp ? 1 : 0;
+    if (!BK_PackConfig("Network", pNetwork.get(), sizeof(*pNetwork), vecBuffer.data(),
+                       static_cast<uint32_t>(vecBuffer.size())))
+        return fail(FailureCode(BK_GetLastError()));
+    vecBuffer.back() = '\0';
+    int32_t nSetError = 0;
+    int32_t nRestart = 0;
+    bool bWritten = false;
+    uint32_t nError = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCall);
+        bWritten = BK_SetNamedConfig(GetLoginHandle(), "Network", 0, vecBuffer.data(),
+                                     static_cast<uint32_t>(std::strlen(vecBuffer.data())), &nSetError, &nRestart,
+                                     DevConst::MODIFY_IP_CONFIG_TIMEOUT_MS);
+        nError = bWritten ? 0 : BK_GetLastError();
+    }
+    if (bWritten) {
+        // The session belongs to the old address; the next use logs in at the new one.
+        if (!bDhcp && strIP != strCurrentIP)
+            Logout();
+        if (pErr)
+            *pErr = 0;
+        return true;
+    }
+    if (IsNetworkError(nError) && VerifyIPChange(strIP, bDhcp)) {
+        if (pErr)
+            *pErr = 0;
+        return true;
+    }
+    qDebug("CDevice::ModifyIPByNetworkConfig failed, error 0x%x", nError);
+    return fail(FailureCode(nError));
+}
+
+bool CDevice::VerifyIPChange(std::string strIP, bool bDhcp)
+{
+    if (bDhcp || strIP.empty())
+        return false;
+    std::string strCurrentIP;
+    std::string strMac;
+    std::string strSerial;
+    std::string strLocalIP;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        strCurrentIP = FieldText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), 63);
+        strMac = FieldText(m_stSearchInfo.szMac, sizeof(m_stSearchInfo.szMac), 39);
+        strSerial = FieldText(m_stSearchInfo.szSerialNo, sizeof(m_stSearchInfo.szSerialNo), 47);
+        strLocalIP = FieldText(m_stSearchInfo.szLocalIP, sizeof(m_stSearchInfo.szLocalIP), 63);
+    }
+    if (strIP == strCurrentIP)
+        return false;
+    if (strSerial.empty())
+        strSerial = FieldText(m_stDevClass.szSerialNo, sizeof(m_stDevClass.szSerialNo), 47);
+    if (strMac.empty() || strSerial.empty())
+        return false;
+    Logout();
+    for (int i = 0; i < DevConst::VERIFY_IP_ATTEMPTS; ++i) {
+        if (i > 0)
+            GetClock().SleepFor(DevConst::VERIFY_IP_SLEEP_MS);
+        if (ReSearchIP(strIP, strMac.c_str(), strSerial.c_str(), strLocalIP.c_str()))
+            return true;
+    }
+    qDebug("CDevice::VerifyIPChange: the device did not answer at %s", strIP.c_str());
+    return false;
+}
+
+bool CDevice::ReSearchIP(std::string strIP, const char* szMac, const char* szSerial, const char* szLocalIP)
+{
+    if (strIP.empty() || !szMac || !szSerial || szMac[0] == '\0' || szSerial[0] == '\0')
+        return false;
+    auto pInfo = std::make_unique<BK_DEVICE_IP_SEARCH_INFO>();
+    std::memset(pInfo.get(), 0, sizeof(*pInfo));
+    pInfo->dwSize = sizeof(*pInfo);
+    pInfo->nIpCount = 1;
+    CopyText(pInfo->szIP[0], sizeof(pInfo->szIP[0]), strIP);
+    IP_CHANGE_CONTEXT stContext = {};
+    CopyText(stContext.szMac, sizeof(stContext.szMac), szMac);
+    CopyText(stContext.szSerialNo, sizeof(stContext.szSerialNo), szSerial);
+    CopyText(stContext.szIP, sizeof(stContext.szIP), strIP);
+    const char* szBind = szLocalIP && szLocalIP[0] != '\0' ? szLocalIP : nullptr;
+    // Every answer arrives before the call returns, so the context outlives its callbacks.
+    if (!BK_SearchDevicesByIPs(pInfo.get(), &CDevice::IPChangeSearchCallback, &stContext, szBind,
+                               DevConst::VERIFY_IP_SEARCH_WAIT_MS))
+        qDebug("CDevice::ReSearchIP: search failed, error 0x%x", BK_GetLastError());
+    return stContext.bFound != 0;
+}
+
+void CDevice::IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pContext)
+{
+    if (!pRecord || !pContext)
+        return;
+    IP_CHANGE_CONTEXT& stContext = *static_cast<IP_CHANGE_CONTEXT*>(pContext);
+    if (stContext.bFound)
+        return;
+    if (FieldText(pRecord->szIP, sizeof(pRecord->szIP), 63) != FieldText(stContext.szIP, sizeof(stContext.szIP), 63))
+        return;
+    const std::string strMac = FieldText(pRecord->szMac, sizeof(pRecord->szMac), 39);
+    const std::string strWantedMac = FieldText(stContext.szMac, sizeof(stContext.szMac), 39);
+    if (!strMac.empty() && !strWantedMac.empty() && !SameTextIgnoringCase(strMac, strWantedMac))
+        return;
+    const std::string strSerial = FieldText(pRecord->szSerialNo, sizeof(pRecord->szSerialNo), 47);
+    const std::string strWantedSerial = FieldText(stContext.szSerialNo, sizeof(stContext.szSerialNo), 47);
+    if (!strSerial.empty() && !strWantedSerial.empty() && SameTextIgnoringCase(strSerial, strWantedSerial))
+        stContext.bFound = 1;
+}
+
+bool CDevice::IsAddressListedElsewhere(const std::string& strIP)
+{
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    if (!pManager || strIP.empty())
+        return false;
+    std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+    for (IDevice* pOther : pManager->DeviceListLocked()) {
+        if (pOther != this && pOther->m_stSearchInfo.nIPVersion != 6 &&
+            FieldText(pOther->m_stSearchInfo.szIP, sizeof(pOther->m_stSearchInfo.szIP), 63) == strIP)
+            return true;
+    }
+    return false;
+}
+
+void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
+                            bool bDhcp)
+{
+    ChangeListedRecord([this, strIP, strMask, strGateway, bDhcp]() {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        if (!bDhcp) {
+            CopyText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), strIP);
+            CopyText(m_stSearchInfo.szGateway, sizeof(m_stSearchInfo.szGateway), strGateway);
+            CopyText(m_stSearchInfo.szMask, sizeof(m_stSearchInfo.szMask), strMask);
+            // The key names the address the device is reached at; a P2P device is keyed by its serial.
+            if (!m_bP2P.load())
+                m_strKey = (strIP + ":" + std::to_string(GetDevicePort(m_stSearchInfo))).substr(0, 127);
+        }
+        m_stSearchInfo.bDhcpEnable = bDhcp ? 1 : 0;
+    }, true);
+}
+
+void CDevice::ChangeListedRecord(std::function<void()> fnChange, bool bAnnounce)
+{
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    if (!pManager || !pManager->ContainsDevice(this)) {
+        // Nobody else sees a device that is not listed.
+        fnChange();
+        return;
+    }
+    if (QThread::currentThread() == pManager->thread()) {
+        fnChange();
+        if (bAnnounce)
+            pManager->PostUpdateDevice(this);
+        return;
+    }
+    // Queued ahead of the result message that follows, so the page shows the new key with the result.
+    QMetaObject::invokeMethod(
+        pManager,
+        [pManager, this, fnChange, bAnnounce]() {
+            if (!pManager->ContainsDevice(this))
+                return;
+            fnChange();
+            if (bAnnounce)
+                pManager->PostUpdateDevice(this);
+        },
+        Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -85,6 +86,24 @@ public:
     // Takes the login handle out of the device without logging it out.
     BK_HANDLE TakeLoginHandle();
 
+    // IP change: the two ways (the batch engine calls them directly) and the check by a search at the new
+    // address. Worker threads only: they wait for the device.
+    bool ModifyIPByMulticast(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp, int* pErr,
+                             bool* pRetry);
+    bool ModifyIPByNetworkConfig(std::string strIP, std::string strMask, std::string strGateway, bool bDhcp,
+                                 int* pErr);
+    bool VerifyIPChange(std::string strIP, bool bDhcp);
+    bool ReSearchIP(std::string strIP, const char* szMac, const char* szSerial, const char* szLocalIP);
+    // What the verification search looks for, and whether it was found.
+    struct IP_CHANGE_CONTEXT
+    {
+        char szMac[40];
+        char szSerialNo[48];
+        char szIP[64];
+        uint8_t bFound;
+    };
+    static void IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pContext);
+
     std::atomic<int32_t> m_nLoginMode{0};
     std::atomic<bool> m_bNeedInitStep{true};
     std::atomic<int32_t> m_nStateCode{0};
@@ -108,6 +127,14 @@ private:
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
     bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
     bool NotBuiltYet(const char* szOperation);
+    // Another listed device already has this address.
+    bool IsAddressListedElsewhere(const std::string& strIP);
+    // The search record and key take the new settings.
+    void ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
+                       bool bDhcp);
+    // Runs a change of the search record or key where listed devices change: on the GUI thread (queued from a
+    // worker, dropped once the device is no longer listed), or at once for a device nobody else sees.
+    void ChangeListedRecord(std::function<void()> fnChange, bool bAnnounce);
 
     std::mutex m_mtxCall;
     BK_HANDLE m_lLoginHandle = 0;

@@ -91,6 +91,8 @@ public:
     void StoreIdentity(IDevice* pDevice, const std::string& strIP);
     void ApplyIdentity(IDevice* pDevice, const char* szIP);
 
+    // Runs work on a worker thread that exit waits for (WaitWorkersIdle); exceptions end the work, not the program.
+    void RunWorker(std::function<void()> fnWork);
     // Waits (worker or exit only) until the manager's workers have ended; false after nTimeoutMs.
     bool WaitWorkersIdle(int nTimeoutMs);
     int64_t P2PHandle() const { return m_lP2PHandle; }
@@ -149,7 +151,6 @@ private:
     bool DrainDevice(CDevice* pDevice);
     // Logs the device out and deletes it on a worker, so the GUI thread never waits for the SDK.
     void RetireDevice(CDevice* pDevice, bool bLogout);
-    void RunWorker(std::function<void()> fnWork);
     void DeleteOnGuiThread(CDevice* pDevice);
     void EraseIdentity(const std::string& strIP);
     void NoteSyncAnswer(const std::string& strIP, int nCode);

@@ -66,3 +66,17 @@ constexpr const char* P2P_KEY1_OTHER = "71d4b09e6c2f48a3958e1b7c0a6f3d25";
 constexpr const char* P2P_KEY2_OTHER = "a05e3c8d19b74f62e4c70d2b8f1a9e36";
 
 } // namespace DevConst
+
+namespace DevConst {
+
+// IP change: the multicast request, the "Network" write, and the search that checks the device at its new
+// address (attempts with a sleep between them; each search waits on its own).
+constexpr int MODIFY_IP_MULTICAST_TIMEOUT_MS = 10000;
+constexpr int MODIFY_IP_CONFIG_TIMEOUT_MS = 5000;
+constexpr int MODIFY_IP_PACK_BUFFER = 10240;
+constexpr int VERIFY_IP_ATTEMPTS = 6;
+constexpr int VERIFY_IP_SLEEP_MS = 2000;
+constexpr int VERIFY_IP_SEARCH_WAIT_MS = 3000;
+constexpr const char* DEFAULT_SUBNET_MASK = "255.255.255.0";
+
+} // namespace DevConst

@@ -2,6 +2,8 @@
 
 #include "CDevDetailsUI.h"
 #include "CDevListWorkbookUI.h"
+#include "CDevManualAddUI.h"
+#include "CDevModifyIPUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CRowNumberItem.h"
 #include "DeviceTableSort.h"
@@ -174,8 +176,11 @@ constexpr int WIDGET_ROW_MARGIN = 10;
 CDevManagerUI::CDevManagerUI(QWidget* parent)
     : QWidget(parent)
 {
-    // The initialisation, IP change and manual-add dialogs join the details dialog with their own work.
+    // The initialisation dialog joins these with its own work.
+    m_pModifyIPDlg = new CDevModifyIPUI(this);
+    m_pManualAddDlg = new CDevManualAddUI(this);
     m_pDetailsDlg = new CDevDetailsUI(this);
+    connect(m_pModifyIPDlg, &CDevModifyIPUI::SigModifyIPs, this, &CDevManagerUI::SlotModifyIPs);
     InitUI();
     setFocus();
 }
@@ -297,8 +302,8 @@ void CDevManagerUI::InitUI()
     m_pPageLayout->addLayout(m_pTableStack);
     m_pPageLayout->addLayout(m_pBottomLayout);
 
-    // "Initialize" and "Batch Modify IP" are connected by the initialisation and IP change work that owns
-    // their dialogs.
+    // "Initialize" is connected by the initialisation work that owns its dialog.
+    connect(m_pBtnModifyIP, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnModifyIPClicked);
     connect(m_pBtnImport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnImportClicked);
     connect(m_pBtnExport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnExportClicked);
     connect(m_pBtnManualAdd, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnManualAddClicked);
@@ -504,7 +509,6 @@ QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
 
-    // "Edit" is connected by the IP change work that owns its dialog.
     auto* pBtnEdit = new QPushButton(tr("Edit"), pWidget);
     auto* pBtnDetails = new QPushButton(tr("Details"), pWidget);
     auto* pBtnWeb = new QPushButton(tr("Web"), pWidget);
@@ -514,6 +518,7 @@ QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
         pButton->setEnabled(bEnabled);
         pLayout->addWidget(pButton);
     }
+    connect(pBtnEdit, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnModifyIPClicked);
     connect(pBtnDetails, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnDeviceDetailsClicked);
     connect(pBtnWeb, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnWebClicked);
     pBtnWeb->setVisible(pDevice && pDevice->m_strDevType == TYPE_NVR);
@@ -735,12 +740,12 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
     switch (stMsg.nMsgType)
     {
     case MSG_LOGIN:
-        // The manual-add dialog's add-in-progress flag is cleared here once that dialog joins the page.
         if (IsImportStopped() && stMsg.nStatus != 0)
         {
             ShowPageMsg(QString("%1\r\n%2").arg(tr("Add Manually"),
                                                 GetErrorText(static_cast<uint32_t>(stMsg.nErrCode))));
         }
+        m_pManualAddDlg->SetAddFinished();
         break;
     case MSG_INIT:
         // The initialisation dialog takes its share of the message once it joins the page.
@@ -909,7 +914,93 @@ void CDevManagerUI::SlotBtnManualAddClicked()
     if (RefuseWhenBusy({BUSY_MODIFYING_IP, BUSY_MANUAL_ADDING, BUSY_SEARCHING, BUSY_UPGRADING, BUSY_APPLYING_TO,
                         BUSY_SYSTEM_OPERATING, BUSY_BATCH_RUNNING}))
         return;
-    // TODO: open the manual-add dialog; it comes with the manual-add work.
+    m_pManualAddDlg->exec();
+}
+
+void CDevManagerUI::SlotBtnModifyIPClicked()
+{
+    if (RefuseWhenBusy({BUSY_MODIFYING_IP, BUSY_MANUAL_ADDING, BUSY_UPGRADING, BUSY_APPLYING_TO,
+                        BUSY_CONFIG_LOGGING_IN}))
+        return;
+    QObject* pSender = sender();
+    int nCount = 1;
+    if (!pSender || pSender == m_pBtnModifyIP)
+    {
+        m_bSingleRowModify = false;
+        nCount = GetCheckedCount();
+        if (nCount == 0)
+        {
+            ShowPageMsg(tr("Please select devices to modify IP in batches."));
+            return;
+        }
+    }
+    else
+    {
+        m_bSingleRowModify = true;
+        if (SelectSenderRow() < 0)
+            return;
+    }
+    m_pModifyIPDlg->SetSingleMode(m_bSingleRowModify);
+    m_pModifyIPDlg->SetDeviceCount(nCount);
+    m_pModifyIPDlg->SetStaticOnly(false);
+    m_pModifyIPDlg->exec();
+}
+
+void CDevManagerUI::SlotModifyIPs(QString strIP, QString strSubnet, QString strGateway, bool bSameIP, bool bDhcp)
+{
+    std::vector<int> vecRows;
+    if (m_bSingleRowModify)
+    {
+        if (m_pTable->currentRow() >= 0)
+            vecRows.push_back(m_pTable->currentRow());
+    }
+    else
+    {
+        for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
+        {
+            const QTableWidgetItem* pItem = m_pTable->item(nRow, COL_CHECK);
+            if (pItem && pItem->checkState() == Qt::Checked)
+                vecRows.push_back(nRow);
+        }
+    }
+    std::vector<IDevice*> vecDevices;
+    for (int nRow : vecRows)
+    {
+        IDevice* pDevice = RowDevice(nRow);
+        if (!pDevice)
+            continue;
+        ++m_nModifyingCount;
+        if (QTableWidgetItem* pState = m_pTable->item(nRow, COL_OPERATE))
+            pState->setData(ROLE_RESULT_STATUS, -1);
+        QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE);
+        if (auto* pBtnResult = pOperate ? pOperate->findChild<QToolButton*>(RESULT_BUTTON_NAME) : nullptr)
+            pBtnResult->hide();
+        vecDevices.push_back(pDevice);
+    }
+    if (vecDevices.empty())
+        return;
+    // The manager's worker: exit waits for it, and the busy checks keep its devices listed until it ends.
+    CDeviceManager::GetInstance()->RunWorker([vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp]() {
+        ModifyIPsThread(vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp);
+    });
+}
+
+bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, const QString& strIP,
+                                    const QString& strMask, const QString& strGateway, bool bSameIP, bool bDhcp)
+{
+    qInfo("Batch IP change of %d device(s) starts", static_cast<int>(vecDevices.size()));
+    int nChanged = 0;
+    for (size_t n = 0; n < vecDevices.size(); ++n)
+    {
+        QString strNextIP;
+        if (!bDhcp)
+            GetNextIP(strIP, static_cast<int>(n), strNextIP, bSameIP);
+        if (vecDevices[n]->ModifyDeviceIP(strNextIP.toStdString(), strMask.toStdString(), strGateway.toStdString(),
+                                          bSameIP, bDhcp))
+            ++nChanged;
+    }
+    qInfo("Batch IP change ends: %d of %d device(s) changed", nChanged, static_cast<int>(vecDevices.size()));
+    return true;
 }
 
 void CDevManagerUI::SlotBtnDeleteClicked()

@@ -13,9 +13,12 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 class CDevDetailsUI;
 class CDevListWorkbookUI;
+class CDevManualAddUI;
+class CDevModifyIPUI;
 class CNotifyDlg;
 class IDevice;
 class QHBoxLayout;
@@ -94,6 +97,11 @@ public:
     // True while no workbook import runs (the import's own stop box ends it).
     bool IsImportStopped() const;
 
+    // The batch IP change's worker: the devices one after another, each ending with its MSG_MODIFY_IP. It
+    // reads no widget; the list comes from SlotModifyIPs.
+    static bool ModifyIPsThread(const std::vector<IDevice*>& vecDevices, const QString& strIP,
+                                const QString& strMask, const QString& strGateway, bool bSameIP, bool bDhcp);
+
     // The listed devices in row order.
     QVector<IDevice*> Devices() const;
     // How many of these devices the table shows under its current filters.
@@ -111,6 +119,10 @@ public:
     CNotifyDlg* MsgBox() const { return m_pMsgBox; }
     CDevDetailsUI* DetailsDlg() const { return m_pDetailsDlg; }
     CDevListWorkbookUI* Workbook() const { return m_pWorkbook; }
+    CDevModifyIPUI* ModifyIPDlg() const { return m_pModifyIPDlg; }
+    CDevManualAddUI* ManualAddDlg() const { return m_pManualAddDlg; }
+    QPushButton* ModifyIPButton() const { return m_pBtnModifyIP; }
+    bool IsSingleRowModify() const { return m_bSingleRowModify; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
     QToolButton* FilterButton() const { return m_pBtnFilter; }
     QLabel* CountLabel() const { return m_pLabDevNum; }
@@ -138,6 +150,7 @@ public slots:
     void SlotNotifyDlgBtnOKClicked();
     void SlotBtnImportClicked();
     void SlotBtnExportClicked();
+    void SlotBtnModifyIPClicked();
     void SlotBtnManualAddClicked();
     void SlotBtnDeleteClicked();
     void SlotBtnDeviceDetailsClicked();
@@ -147,6 +160,7 @@ public slots:
     void SlotResizeDeviceColumns();
     void SlotTableDeviveHeaderClicked(int nIndex);
     void SlotCellClicked(int row, int col);
+    void SlotModifyIPs(QString strIP, QString strSubnet, QString strGateway, bool bSameIP, bool bDhcp);
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -175,6 +189,8 @@ private:
 
     std::string m_strName = "DevManagerUI";
     void* m_pContext[2] = {nullptr, nullptr};
+    CDevModifyIPUI* m_pModifyIPDlg = nullptr;
+    CDevManualAddUI* m_pManualAddDlg = nullptr;
     CDevDetailsUI* m_pDetailsDlg = nullptr;
     QLabel* m_pLabNull = nullptr;
     QTableWidget* m_pTable = nullptr;
@@ -197,6 +213,8 @@ private:
     QVBoxLayout* m_pPageLayout = nullptr;
     CNotifyDlg* m_pMsgBox = nullptr;
     CDevListWorkbookUI* m_pWorkbook = nullptr;
+    // The IP change dialog was last opened from a row's "Edit".
+    bool m_bSingleRowModify = false;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
     IDevManagerHost* m_pHost = nullptr; // not owned

@@ -2,6 +2,8 @@
 
 #include "os/LocalAddresses.h"
 
+#include <QByteArray>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -129,6 +131,13 @@ bool IsValidIPv4(const char* szIP)
     }
 }
 
+bool MatchesWholeIPv4(const QString& strIP)
+{
+    static const QRegularExpression rxIP("\\A(?:\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
+                                         "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b)\\z");
+    return rxIP.match(strIP).hasMatch();
+}
+
 uint32_t IPToNumber(const QString& strIP)
 {
     return IPToNumberStr(strIP.toStdString());
@@ -220,6 +229,31 @@ bool IsSameSubnetStr(const std::string& strIP, const std::string& strMask, const
     if (nMask == INVALID_IP_NUMBER || nIP == INVALID_IP_NUMBER || nOther == INVALID_IP_NUMBER)
         return false;
     return (nMask & nOther) == (nMask & nIP);
+}
+
+bool IsUsableHostAddress(const QString& strIP, const QString& strMask)
+{
+    const QByteArray baIP = strIP.toLatin1();
+    const QByteArray baMask = strMask.toLatin1();
+    if (!IsValidIPv4(baIP.constData()) || !IsValidIPv4(baMask.constData()))
+        return false;
+    // Both texts are strict dotted quads here, so every part reads whole (255.255.255.255 included).
+    int64_t anIP[4];
+    int64_t anMask[4];
+    ScanFourParts(baIP.constData(), anIP);
+    ScanFourParts(baMask.constData(), anMask);
+    uint32_t nIP = 0;
+    uint32_t nMask = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        nIP = (nIP << 8) | static_cast<uint32_t>(anIP[i]);
+        nMask = (nMask << 8) | static_cast<uint32_t>(anMask[i]);
+    }
+    const uint32_t nHostBits = ~nMask;
+    if (nHostBits <= 1u)
+        return true;
+    const uint32_t nNetwork = nIP & nMask;
+    return nIP != nNetwork && nIP != (nNetwork | nHostBits);
 }
 
 void FindLocalIPInSubnet(const char* szDeviceIP, const char* szMask, char* szLocalIP)

@@ -13,6 +13,9 @@ constexpr uint32_t INVALID_IP_NUMBER = 0xFFFFFFFFu;
 // Strict dotted quad: four decimal numbers of one to three digits, each at most 255, nothing else.
 bool IsValidIPv4(const char* szIP);
 
+// The whole text is a dotted quad of the input fields' pattern (parts 0 to 255, no sign, at most three digits).
+bool MatchesWholeIPv4(const QString& strIP);
+
 // First part in the high byte; INVALID_IP_NUMBER when a part is missing or for 255.255.255.255.
 uint32_t IPToNumber(const QString& strIP);
 uint32_t IPToNumberStr(const std::string& strIP);
@@ -28,6 +31,10 @@ bool GetNextIPStr(const char* szIP, int n, char* szNextIP);
 // Whether the gateway (second address) lies in the subnet of the address under the mask.
 bool IsSameSubnet(const QString& strIP, const QString& strMask, const QString& strGateway);
 bool IsSameSubnetStr(const std::string& strIP, const std::string& strMask, const std::string& strOtherIP);
+
+// Whether a device may take strIP in the subnet that strMask gives it: a dotted quad that is neither the
+// subnet's network nor its broadcast address (a /31 or /32 subnet has neither, so every address counts).
+bool IsUsableHostAddress(const QString& strIP, const QString& strMask);
 
 // Copies the first local IPv4 address in the device's subnet into szLocalIP (IP_TEXT_BUFFER_SIZE bytes);
 // leaves the buffer as given when none matches.

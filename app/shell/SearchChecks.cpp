@@ -4,19 +4,10 @@
 #include "foundation/TextChecks.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 
 namespace {
 
 const uint32_t MAX_SEARCH_RANGE = 1000;
-
-bool MatchesWholeIPv4(const QString& strIP)
-{
-    static const QRegularExpression rxIP(
-        "\\A(?:\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
-        "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b)\\z");
-    return rxIP.match(strIP).hasMatch();
-}
 
 } // namespace
 

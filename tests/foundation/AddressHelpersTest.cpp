@@ -190,6 +190,38 @@ const MAC_CASE MAC_CASES[] = {
     {"empty", "", false},
 };
 
+TEST(AddressHelpersTest, UsableHostAddressRefusesNetworkAndBroadcast)
+{
+    struct HOST_CASE
+    {
+        const char* szName;
+        const char* szIP;
+        const char* szMask;
+        bool bUsable;
+    };
+    const HOST_CASE CASES[] = {
+        {"host in /24", "192.168.1.10", "255.255.255.0", true},
+        {"network of /24", "192.168.1.0", "255.255.255.0", false},
+        {"broadcast of /24", "192.168.1.255", "255.255.255.0", false},
+        {"last host of /24", "192.168.1.254", "255.255.255.0", true},
+        {"broadcast of /30", "10.0.0.7", "255.255.255.252", false},
+        {"network of /30", "10.0.0.4", "255.255.255.252", false},
+        {"host of /30", "10.0.0.5", "255.255.255.252", true},
+        {"/31 has no network address", "10.0.0.4", "255.255.255.254", true},
+        {"/31 has no broadcast address", "10.0.0.5", "255.255.255.254", true},
+        {"/32", "10.0.0.9", "255.255.255.255", true},
+        {"x.x.x.0 inside a /16", "172.16.5.0", "255.255.0.0", true},
+        {"broadcast of /16", "172.16.255.255", "255.255.0.0", false},
+        {"not an address", "192.168.1.", "255.255.255.0", false},
+        {"not a mask", "192.168.1.10", "255.255.255", false},
+    };
+    for (const HOST_CASE& c : CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(IsUsableHostAddress(c.szIP, c.szMask), c.bUsable);
+    }
+}
+
 TEST(AddressHelpersTest, IsValidMacAcceptsOnlyColonHexGroups)
 {
     for (const auto& c : MAC_CASES)

@@ -109,7 +109,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "repeatAnswers", "port", "udpPort", "webPort", "rtspPort", "httpsPort", "httpsEnable", "tlsPort", "loginMethod",
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
-    "streamIntervalMs", "online", "dropsOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
+    "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -232,7 +232,15 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     d.nLatencyMs = GetInt(js, "latencyMs", 0, 0, 600000, strWhere);
     d.nStreamIntervalMs = GetInt(js, "streamIntervalMs", 40, 1, 60000, strWhere);
     d.bOnline = GetBool(js, "online", true, strWhere);
-    d.bDropsOnIpChange = GetBool(js, "dropsOnIpChange", false, strWhere);
+    // true loses the answer with a network error; an error code loses it with that error.
+    if (js.isMember("dropsOnIpChange") && !js["dropsOnIpChange"].isBool()) {
+        if (!CSimFarmLoader::ParseErrorCode(js["dropsOnIpChange"], d.nIpChangeError) || d.nIpChangeError == 0)
+            Fail(strWhere, "field \"dropsOnIpChange\" must be true, false or a non-zero error code");
+        d.bDropsOnIpChange = true;
+    } else {
+        d.bDropsOnIpChange = GetBool(js, "dropsOnIpChange", false, strWhere);
+    }
+    d.bLostOnIpChange = GetBool(js, "lostOnIpChange", false, strWhere);
     if (js.isMember("p2p")) {
         const Json::Value& jsP2P = js["p2p"];
         const std::string strAt = strWhere + ", p2p";

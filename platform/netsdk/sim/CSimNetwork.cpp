@@ -789,6 +789,8 @@ bool CSimNetwork::SetNamedConfig(BK_HANDLE lLoginID, const std::string& strName,
     if (bAddressChanged) {
         m_bIndexDirty = true;
         DropDeviceSessionsLocked(stCall.pDevice);
+        if (strName == "Network")
+            return FinishIpChangeLocked(*stCall.pDevice);
     }
     return true;
 }
@@ -1033,9 +1035,19 @@ bool CSimNetwork::ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, u
         m_bIndexDirty = true;
         DropDeviceSessionsLocked(pDevice);
     }
+    return FinishIpChangeLocked(d);
+}
+
+bool CSimNetwork::FinishIpChangeLocked(SIM_DEVICE& d)
+{
+    if (d.bLostOnIpChange) {
+        // The device took its new settings and never showed up again (wrong subnet, cable moved, ...).
+        d.bOnline = false;
+        m_bIndexDirty = true;
+    }
     if (d.bDropsOnIpChange) {
         // The device has moved before its answer left: the caller sees a network error.
-        SimSetLastError(BK_ERR_NETWORK);
+        SimSetLastError(d.nIpChangeError);
         return false;
     }
     return true;

@@ -186,6 +186,8 @@ private:
     std::string HandleRpcLocked(SIM_DEVICE& stDevice, uint32_t nAnchor, const Json::Value& jsRequest,
                                 bool& bAddressChanged);
     void DropDeviceSessionsLocked(const SIM_DEVICE_PTR& pDevice);
+    // The end of an IP change the device has made: its knobs may lose the answer or the device itself.
+    bool FinishIpChangeLocked(SIM_DEVICE& d);
     void Log(const std::string& strOperation, const std::string& strSerial, const std::string& strDetail);
     void StopSearches(std::vector<SEARCH_PTR>& vecSearches);
     void RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::vector<FOUND_DEVICE> vecAnswers,

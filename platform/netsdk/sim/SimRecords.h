@@ -95,7 +95,9 @@ struct SIM_DEVICE
     int nLatencyMs = 0;
     int nStreamIntervalMs = 40;   // live view: statistics and data every interval
     bool bOnline = true;
-    bool bDropsOnIpChange = false; // an IP change by multicast is made but its answer is lost
+    bool bDropsOnIpChange = false; // an IP change is made but its answer is lost
+    uint32_t nIpChangeError = 0x80000002u; // the error the caller sees when the answer is lost
+    bool bLostOnIpChange = false;  // after an IP change the device never answers again (it went elsewhere)
     bool bP2PRegistered = true;
     bool bP2POnline = true;
     std::map<std::string, uint32_t> mapFail;
