@@ -158,7 +158,8 @@ bool QIPLineEdit::eventFilter(QObject* pWatched, QEvent* pEvent)
 
     if (nKey == Qt::Key_Period)
     {
-        if (bAtEnd)
+        // An empty part was just entered (a full part moves on by itself), so the separator is already there.
+        if (bAtEnd && !strText.isEmpty())
             FocusPart(nIndex + 1, true, false);
     }
     else if (IsDigitKey(nKey))

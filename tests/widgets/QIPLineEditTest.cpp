@@ -79,6 +79,8 @@ const IP_TYPING_CASE TYPING_CASES[] = {
     {"full stop at the end selects the next part", "10.1", "10.1..", 1},
     {"full stop inside a part does nothing", "10<.", "10...", 0},
     {"whole address with full stops", "1.2.3.4", "1.2.3.4", 3},
+    {"full stop after a full part is not a second separator", "192.0.2.150", "192.0.2.150", 3},
+    {"full stop in an empty first part does nothing", ".1", "1...", 0},
     {"whole address without full stops", "192168100200", "192.168.100.200", 3},
     {"nothing after the fourth part", "1.2.3.4.5", "1.2.3.45", 3},
     {"backspace in an empty part goes back to the end", "1.#2", "12...", 0},
