@@ -354,35 +354,23 @@ BK_API bool BK_StopUpgrade(BK_HANDLE lUpgradeHandle)
 
 BK_API BK_HANDLE BK_RealPlay(BK_HANDLE lLoginID, int32_t nChannel, void* hWnd)
 {
-    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return Net().Unsupported("RealPlay") ? 1 : 0; });
+    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return Net().RealPlay(lLoginID, nChannel); });
 }
 
 BK_API bool BK_StopRealPlay(BK_HANDLE lRealHandle)
 {
-    // No live view is ever started yet, so every handle is unknown.
-    return SimGuard(false, [&] {
-        SimSetLastError(BK_ERR_INVALID_HANDLE);
-        return false;
-    });
+    return SimGuard(false, [&] { return Net().StopRealPlay(lRealHandle); });
 }
 
 BK_API bool BK_SetRealDataCallback(BK_HANDLE lRealHandle, BK_REAL_DATA_CALLBACK cbRealData, void* pUser,
                                    uint32_t dwFlag)
 {
-    return SimGuard(false, [&] {
-        if (cbRealData == nullptr)
-            return true; // removing a callback always works
-        return Net().Unsupported("SetRealDataCallback");
-    });
+    return SimGuard(false, [&] { return Net().SetRealDataCallback(lRealHandle, cbRealData, pUser); });
 }
 
 BK_API bool BK_SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser)
 {
-    return SimGuard(false, [&] {
-        if (cbStat == nullptr)
-            return true;
-        return Net().Unsupported("SetStreamStatCallback");
-    });
+    return SimGuard(false, [&] { return Net().SetStreamStatCallback(lLoginID, cbStat, pUser); });
 }
 
 BK_API bool BK_RebootDev(BK_HANDLE lLoginID)

@@ -112,6 +112,9 @@ TEST_F(CSimConfigTest, RpcAndTransmitAnswerTheLoginReads)
 
     const Json::Value jsUnknown = Parse(Rpc(m_lCfg1, R"({"method": "no.such.method"})"));
     EXPECT_FALSE(jsUnknown["result"].asBool());
+    const std::string strLog = RequestLog();
+    EXPECT_NE(strLog.find("JsonRpc|CFG1|configManager.getConfig:Https\n"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("JsonRpc|CFG2|magicBox.getDeviceClass\n"), std::string::npos) << strLog;
 
     const std::string strRequest = R"({"method": "configManager.getConfig", "params": {"name": "AOL"}})";
     std::vector<char> vecReply(10240);

@@ -161,6 +161,12 @@ TEST_F(CSimFarmTest, MalformedFarmFileMakesInitFailWithItsReason)
               std::string::npos)
         << szError;
 
+    char szDirect[512] = {};
+    EXPECT_FALSE(BK_SimLoadFarm(VD_TEST_DATA "/farms/farm-malformed-address.json", szDirect, sizeof(szDirect)));
+    EXPECT_STREQ(szDirect, szError);
+    EXPECT_TRUE(BK_SimLoadFarm(VD_TEST_DATA "/farms/farm-two-cameras.json", szDirect, sizeof(szDirect)));
+    EXPECT_EQ(BK_SimGetDeviceCount(), 2);
+
     qputenv(BK_SIM_FARM_ENV, VD_TEST_DATA "/farms/no-such-farm.json");
     BK_SimReset();
     BK_SimGetFarmError(szError, sizeof(szError));

@@ -41,8 +41,8 @@ BK_API bool BK_SimSetLatency(const char* szSerial, int32_t nLatencyMs);
 BK_API int32_t BK_SimGetDeviceJson(const char* szSerial, char* szBuffer, int32_t nBufferSize);
 
 // Request log: one line per request a device received, "<operation>|<serial>|<detail>" ("-" for no device),
-// e.g. "Login|SIMC0001|admin", "GetNamedConfig|SIMC0001|Network:-1", "JsonRpc|SIMC0001|magicBox.getDeviceClass",
-// "Search|SIMC0001|192.168.1.5". Never holds a password. Copies as much as fits (NUL-terminated) and returns the
+// e.g. "Login|SIMC0001|admin@192.168.1.21:37777", "GetNamedConfig|SIMC0001|Network",
+// "JsonRpc|SIMC0001|configManager.getConfig:Https", "Search|SIMC0001|192.168.1.5". Never holds a password. Copies as much as fits (NUL-terminated) and returns the
 // size the whole log needs, NUL included.
 BK_API int32_t BK_SimRequestLog(char* szBuffer, int32_t nBufferSize);
 BK_API void BK_SimClearRequestLog(void);

@@ -109,7 +109,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "repeatAnswers", "port", "udpPort", "webPort", "rtspPort", "httpsPort", "httpsEnable", "tlsPort", "loginMethod",
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
-    "online", "dropsOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
+    "streamIntervalMs", "online", "dropsOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -230,6 +230,7 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     d.nVideoStandard = strStandard == "NTSC" ? 1 : 0;
 
     d.nLatencyMs = GetInt(js, "latencyMs", 0, 0, 600000, strWhere);
+    d.nStreamIntervalMs = GetInt(js, "streamIntervalMs", 40, 1, 60000, strWhere);
     d.bOnline = GetBool(js, "online", true, strWhere);
     d.bDropsOnIpChange = GetBool(js, "dropsOnIpChange", false, strWhere);
     if (js.isMember("p2p")) {

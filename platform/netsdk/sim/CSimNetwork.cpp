@@ -127,6 +127,7 @@ void CSimNetwork::InstallFarmLocked(SIM_FARM&& stFarm, std::vector<SEARCH_PTR>& 
     for (auto& pair : m_mapSearches)
         vecStopped.push_back(pair.second);
     m_mapSearches.clear();
+    TakeLiveViewsLocked(0, vecStopped);
     m_mapBySerial.clear();
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices)
         m_mapBySerial[pDevice->strSerial] = pDevice;
@@ -244,7 +245,8 @@ BK_HANDLE CSimNetwork::NewHandleLocked()
 {
     do {
         m_lNextHandle = m_lNextHandle >= 0x7FFFFFF0 ? 1 : m_lNextHandle + 1;
-    } while (m_mapSessions.count(m_lNextHandle) != 0 || m_mapSearches.count(m_lNextHandle) != 0);
+    } while (m_mapSessions.count(m_lNextHandle) != 0 || m_mapSearches.count(m_lNextHandle) != 0 ||
+             m_mapLiveViews.count(m_lNextHandle) != 0);
     return m_lNextHandle;
 }
 
@@ -345,6 +347,7 @@ void CSimNetwork::Cleanup()
         for (auto& pair : m_mapSearches)
             vecSearches.push_back(pair.second);
         m_mapSearches.clear();
+        TakeLiveViewsLocked(0, vecSearches);
         vecSearches.insert(vecSearches.end(), m_vecEndedSearches.begin(), m_vecEndedSearches.end());
         m_vecEndedSearches.clear();
         m_cbDisconnect = nullptr;
@@ -496,8 +499,9 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
     SIM_DEVICE& d = *stFound.pDevice;
     if (!m_bInit)
         return fail(BK_LOGIN_ERR_CONNECT, BK_ERR_SDK_INIT);
-    if (!d.bOnline || m_mapBySerial.count(d.strSerial) == 0)
-        return fail(BK_LOGIN_ERR_TIMEOUT, 0);
+    auto itCurrent = m_mapBySerial.find(d.strSerial);
+    if (!d.bOnline || itCurrent == m_mapBySerial.end() || itCurrent->second != stFound.pDevice)
+        return fail(BK_LOGIN_ERR_TIMEOUT, 0); // switched off, or the farm was replaced meanwhile
     if (bSecure && d.strSecureLogin == "refuse")
         return fail(BK_LOGIN_ERR_SECURE_REFUSED, 0);
     if (!bSecure && d.strSecureLogin == "only")
@@ -543,7 +547,7 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
 
 bool CSimNetwork::Logout(BK_HANDLE lLoginID)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bInit) {
         SimSetLastError(BK_ERR_SDK_INIT);
         return false;
@@ -559,7 +563,12 @@ bool CSimNetwork::Logout(BK_HANDLE lLoginID)
         SimSetLastError(nError);
         return false;
     }
+    std::vector<SEARCH_PTR> vecLiveViews;
+    TakeLiveViewsLocked(lLoginID, vecLiveViews);
     DropSessionLocked(lLoginID);
+    lock.unlock();
+    // A logout ends the session's live views; none of their callbacks runs after it.
+    StopSearches(vecLiveViews);
     return true;
 }
 
@@ -580,14 +589,19 @@ bool CSimNetwork::BeginCall(BK_HANDLE lLoginID, const char* szOperation, const s
             SimSetLastError(BK_ERR_SDK_INIT);
             return false;
         }
+        std::string strDetail;
+        for (const std::string& strName : vecNames) {
+            if (!strName.empty())
+                strDetail += (strDetail.empty() ? "" : ":") + strName;
+        }
         auto it = m_mapSessions.find(lLoginID);
         if (it == m_mapSessions.end()) {
-            Log(szOperation, "", vecNames.empty() ? std::string() : vecNames.front());
+            Log(szOperation, "", strDetail);
             SimSetLastError(BK_ERR_INVALID_HANDLE);
             return false;
         }
         const SESSION& stSession = it->second;
-        Log(szOperation, stSession.pDevice->strSerial, vecNames.empty() ? std::string() : vecNames.front());
+        Log(szOperation, stSession.pDevice->strSerial, strDetail);
         if (stSession.bBroken || !stSession.pDevice->bOnline) {
             SimSetLastError(BK_ERR_NETWORK);
             return false;
@@ -840,7 +854,7 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     const std::string strConfigName =
         jsParams.isObject() && jsParams["name"].isString() ? jsParams["name"].asString() : std::string();
     CALL stCall;
-    if (!BeginCall(lLoginID, szOperation, {strConfigName, strMethod}, nWaitTime, stCall))
+    if (!BeginCall(lLoginID, szOperation, {strMethod, strConfigName}, nWaitTime, stCall))
         return false;
     if (stCall.bRawReply) {
         strReply = stCall.strRawReply;
@@ -1023,6 +1037,172 @@ bool CSimNetwork::ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, u
         // The device has moved before its answer left: the caller sees a network error.
         SimSetLastError(BK_ERR_NETWORK);
         return false;
+    }
+    return true;
+}
+
+void CSimNetwork::TakeLiveViewsLocked(BK_HANDLE lLoginID, std::vector<SEARCH_PTR>& vecStopped)
+{
+    for (auto it = m_mapLiveViews.begin(); it != m_mapLiveViews.end();) {
+        if (lLoginID == 0 || it->second.lLoginID == lLoginID) {
+            vecStopped.push_back(it->second.pWorker);
+            it = m_mapLiveViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool CSimNetwork::IsLiveViewThreadLocked(BK_HANDLE lLoginID) const
+{
+    for (const auto& pair : m_mapLiveViews) {
+        if (pair.second.lLoginID == lLoginID && pair.second.pWorker->thread.get_id() == std::this_thread::get_id())
+            return true;
+    }
+    return false;
+}
+
+BK_HANDLE CSimNetwork::RealPlay(BK_HANDLE lLoginID, int nChannel)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, "RealPlay", {std::to_string(nChannel)}, 0, stCall))
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_mapSessions.count(lLoginID) == 0) {
+        SimSetLastError(BK_ERR_INVALID_HANDLE);
+        return 0;
+    }
+    if (nChannel < 0 || nChannel >= std::max(stCall.pDevice->nChannels, 1)) {
+        SimSetLastError(BK_ERR_OPEN_CHANNEL);
+        return 0;
+    }
+    const BK_HANDLE lHandle = NewHandleLocked();
+    LIVE_VIEW stView;
+    stView.pWorker = std::make_shared<SEARCH>();
+    stView.lLoginID = lLoginID;
+    stView.nChannel = nChannel;
+    stView.pWorker->thread = std::thread(&CSimNetwork::RunLiveView, this, stView.pWorker, lHandle,
+                                         stCall.pDevice->nStreamIntervalMs);
+    m_mapLiveViews[lHandle] = stView;
+    return lHandle;
+}
+
+void CSimNetwork::RunLiveView(const SEARCH_PTR& pWorker, BK_HANDLE lRealHandle, int nIntervalMs)
+{
+    uint8_t byData[64] = {'S', 'I', 'M', 'S', 'T', 'R', 'E', 'A', 'M'};
+    uint32_t nFrame = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(pWorker->mutex);
+            if (pWorker->cv.wait_for(lock, std::chrono::milliseconds(nIntervalMs), [&] { return pWorker->bStop; }))
+                return;
+        }
+        BK_STREAM_STAT_CALLBACK cbStat = nullptr;
+        void* pStatUser = nullptr;
+        BK_REAL_DATA_CALLBACK cbData = nullptr;
+        void* pDataUser = nullptr;
+        BK_HANDLE lLoginID = 0;
+        BK_STREAM_STAT_HEAD stHead{sizeof(BK_STREAM_STAT_HEAD), 0, 0, 0};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto itView = m_mapLiveViews.find(lRealHandle);
+            if (itView == m_mapLiveViews.end())
+                return;
+            auto itSession = m_mapSessions.find(itView->second.lLoginID);
+            if (itSession == m_mapSessions.end() || itSession->second.bBroken || !itSession->second.pDevice->bOnline)
+                continue; // no stream while the device is away
+            lLoginID = itView->second.lLoginID;
+            stHead.nChannel = itView->second.nChannel;
+            cbStat = itSession->second.cbStat;
+            pStatUser = itSession->second.pStatUser;
+            cbData = itView->second.cbData;
+            pDataUser = itView->second.pDataUser;
+            if (cbStat != nullptr)
+                ++itSession->second.nStatInFlight;
+            if (cbData != nullptr)
+                ++itView->second.nDataInFlight;
+        }
+        ++m_nRunningCallbacks;
+        if (cbStat != nullptr) {
+            const BK_STREAM_STAT_INFO stInfo{sizeof(BK_STREAM_STAT_INFO), 25, 4096, 2, 1920, 1080, {0, 0, 0, 0}};
+            cbStat(lLoginID, lRealHandle, &stHead, &stInfo, pStatUser, 0);
+        }
+        if (cbData != nullptr) {
+            std::memcpy(byData + 12, &nFrame, sizeof(nFrame));
+            cbData(lRealHandle, 0, byData, static_cast<int32_t>(sizeof(byData)), pDataUser);
+        }
+        ++nFrame;
+        --m_nRunningCallbacks;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto itSession = m_mapSessions.find(lLoginID);
+            if (cbStat != nullptr && itSession != m_mapSessions.end() && itSession->second.nStatInFlight > 0)
+                --itSession->second.nStatInFlight;
+            auto itView = m_mapLiveViews.find(lRealHandle);
+            if (cbData != nullptr && itView != m_mapLiveViews.end() && itView->second.nDataInFlight > 0)
+                --itView->second.nDataInFlight;
+        }
+        m_cvCallbacks.notify_all();
+    }
+}
+
+bool CSimNetwork::StopRealPlay(BK_HANDLE lRealHandle)
+{
+    std::vector<SEARCH_PTR> vecStopped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_mapLiveViews.find(lRealHandle);
+        if (!m_bInit || it == m_mapLiveViews.end()) {
+            SimSetLastError(m_bInit ? BK_ERR_INVALID_HANDLE : BK_ERR_SDK_INIT);
+            return false;
+        }
+        Log("StopRealPlay", m_mapSessions.count(it->second.lLoginID) != 0
+                                ? m_mapSessions[it->second.lLoginID].pDevice->strSerial
+                                : std::string(),
+            std::to_string(it->second.nChannel));
+        vecStopped.push_back(it->second.pWorker);
+        m_mapLiveViews.erase(it);
+    }
+    StopSearches(vecStopped);
+    return true;
+}
+
+bool CSimNetwork::SetRealDataCallback(BK_HANDLE lRealHandle, BK_REAL_DATA_CALLBACK cbData, void* pUser)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto it = m_mapLiveViews.find(lRealHandle);
+    if (it == m_mapLiveViews.end()) {
+        SimSetLastError(BK_ERR_INVALID_HANDLE);
+        return false;
+    }
+    it->second.cbData = cbData;
+    it->second.pDataUser = pUser;
+    if (cbData == nullptr && it->second.pWorker->thread.get_id() != std::this_thread::get_id()) {
+        // Once removed, no data callback is running or will run.
+        m_cvCallbacks.wait(lock, [&] {
+            auto itNow = m_mapLiveViews.find(lRealHandle);
+            return itNow == m_mapLiveViews.end() || itNow->second.nDataInFlight == 0;
+        });
+    }
+    return true;
+}
+
+bool CSimNetwork::SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto it = m_mapSessions.find(lLoginID);
+    if (!m_bInit || it == m_mapSessions.end()) {
+        SimSetLastError(m_bInit ? BK_ERR_INVALID_HANDLE : BK_ERR_SDK_INIT);
+        return false;
+    }
+    it->second.cbStat = cbStat;
+    it->second.pStatUser = pUser;
+    if (cbStat == nullptr && !IsLiveViewThreadLocked(lLoginID)) {
+        // Once removed, no statistics callback of the session is running or will run.
+        m_cvCallbacks.wait(lock, [&] {
+            auto itNow = m_mapSessions.find(lLoginID);
+            return itNow == m_mapSessions.end() || itNow->second.nStatInFlight == 0;
+        });
     }
     return true;
 }

@@ -64,6 +64,11 @@ public:
                     uint32_t dwWaitTime);
     // IP change by multicast, checked against the device account given in the record.
     bool ModifyIPByMulticast(const BK_IN_MODIFY_IP_BY_MULTICAST* pIn, uint32_t dwWaitTime);
+    // Live view: a thread per view that reports stream statistics and synthetic data at the device's interval.
+    BK_HANDLE RealPlay(BK_HANDLE lLoginID, int nChannel);
+    bool StopRealPlay(BK_HANDLE lRealHandle);
+    bool SetRealDataCallback(BK_HANDLE lRealHandle, BK_REAL_DATA_CALLBACK cbData, void* pUser);
+    bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 
@@ -114,6 +119,9 @@ private:
         std::string strUser;
         bool bBroken = false; // the device is offline; a reconnect follows when it comes back
         bool bDead = false;   // the device moved to another address: this session never comes back
+        BK_STREAM_STAT_CALLBACK cbStat = nullptr;
+        void* pStatUser = nullptr;
+        int nStatInFlight = 0; // statistics callbacks running now
     };
     struct SEARCH
     {
@@ -123,6 +131,15 @@ private:
         std::thread thread;
     };
     using SEARCH_PTR = std::shared_ptr<SEARCH>;
+    struct LIVE_VIEW
+    {
+        SEARCH_PTR pWorker; // the view's thread with its stop flag
+        BK_HANDLE lLoginID = 0;
+        int nChannel = 0;
+        BK_REAL_DATA_CALLBACK cbData = nullptr;
+        void* pDataUser = nullptr;
+        int nDataInFlight = 0;
+    };
     struct CALL
     {
         SIM_DEVICE_PTR pDevice;
@@ -145,6 +162,10 @@ private:
     // Helpers called with m_mutex held.
     void EnsureFarmLocked();
     void InstallFarmLocked(SIM_FARM&& stFarm, std::vector<SEARCH_PTR>& vecStopped);
+    // Takes the live views of a session (0: all) out of the list, for StopSearches after the lock.
+    void TakeLiveViewsLocked(BK_HANDLE lLoginID, std::vector<SEARCH_PTR>& vecStopped);
+    bool IsLiveViewThreadLocked(BK_HANDLE lLoginID) const;
+    void RunLiveView(const SEARCH_PTR& pWorker, BK_HANDLE lRealHandle, int nIntervalMs);
     void RebuildIndexLocked();
     std::vector<uint32_t> AnchorsLocked(uint32_t nExtraAnchor);
     std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, uint32_t nExtraAnchor);
@@ -198,6 +219,8 @@ private:
     std::unordered_map<BK_HANDLE, SESSION> m_mapSessions;
     std::map<BK_HANDLE, SEARCH_PTR> m_mapSearches;
     std::vector<SEARCH_PTR> m_vecEndedSearches; // stopped from their own callback; joined later
+    std::map<BK_HANDLE, LIVE_VIEW> m_mapLiveViews;
+    std::condition_variable m_cvCallbacks; // with m_mutex: a live-view callback has returned
 
     bool m_bLocalOverride = false;
     std::vector<uint32_t> m_vecLocalOverride;

@@ -93,6 +93,7 @@ struct SIM_DEVICE
 
     // Behaviour.
     int nLatencyMs = 0;
+    int nStreamIntervalMs = 40;   // live view: statistics and data every interval
     bool bOnline = true;
     bool bDropsOnIpChange = false; // an IP change by multicast is made but its answer is lost
     bool bP2PRegistered = true;
