@@ -91,6 +91,9 @@ public:
     void StoreIdentity(IDevice* pDevice, const std::string& strIP);
     void ApplyIdentity(IDevice* pDevice, const char* szIP);
 
+    // Runs fnWork on a worker thread that the manager waits for at exit (pages' device workers); false when
+    // no thread could be started, and fnWork then never runs.
+    bool RunDeviceWorker(std::function<void()> fnWork) { return RunWorker(std::move(fnWork)); }
     // Waits (worker or exit only) until the manager's workers have ended; false after nTimeoutMs.
     bool WaitWorkersIdle(int nTimeoutMs);
     int64_t P2PHandle() const { return m_lP2PHandle; }
@@ -149,7 +152,7 @@ private:
     bool DrainDevice(CDevice* pDevice);
     // Logs the device out and deletes it on a worker, so the GUI thread never waits for the SDK.
     void RetireDevice(CDevice* pDevice, bool bLogout);
-    void RunWorker(std::function<void()> fnWork);
+    bool RunWorker(std::function<void()> fnWork);
     void DeleteOnGuiThread(CDevice* pDevice);
     void EraseIdentity(const std::string& strIP);
     void NoteSyncAnswer(const std::string& strIP, int nCode);

@@ -88,6 +88,40 @@ void SleepMs(int nMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
 }
 
+// A new device password holds at least two of: digits, letters, other printable characters.
+bool HasTwoCharacterKinds(const std::string& strPassword)
+{
+    bool bDigit = false, bLetter = false, bOther = false;
+    for (unsigned char c : strPassword) {
+        if (std::isdigit(c))
+            bDigit = true;
+        else if (std::isalpha(c))
+            bLetter = true;
+        else
+            bOther = true;
+    }
+    return int(bDigit) + int(bLetter) + int(bOther) >= 2;
+}
+
+// Counts an initialisation call for its whole length, and keeps the highest count seen.
+class CInitCallCount
+{
+public:
+    CInitCallCount(std::atomic<int>& nNow, std::atomic<int>& nPeak) : m_nNow(nNow)
+    {
+        const int nCount = ++m_nNow;
+        int nSeen = nPeak.load();
+        while (nSeen < nCount && !nPeak.compare_exchange_weak(nSeen, nCount)) {
+        }
+    }
+    ~CInitCallCount() { --m_nNow; }
+    CInitCallCount(const CInitCallCount&) = delete;
+    CInitCallCount& operator=(const CInitCallCount&) = delete;
+
+private:
+    std::atomic<int>& m_nNow;
+};
+
 } // namespace
 
 CSimNetwork& CSimNetwork::Instance()
@@ -942,6 +976,7 @@ bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const ch
     const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
     const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
     SIM_DEVICE_PTR pDevice;
+    CInitCallCount count(m_nInitCallsNow, m_nPeakInitCalls);
     if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccountByIP" : "InitDevAccount", strMac, szLocalIp,
                          szDeviceIp, dwWaitTime, pDevice))
         return false;
@@ -955,8 +990,16 @@ bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const ch
         SimSetLastError(strUser.empty() ? BK_ERR_ILLEGAL_PARAM : BK_ERR_PASSWORD_STRENGTH);
         return false;
     }
+    if (!HasTwoCharacterKinds(strPassword)) {
+        SimSetLastError(BK_ERR_NEW_PASSWORD_FORMAT);
+        return false;
+    }
+    // The device offers one way to reset the password; an account made for another way is refused.
+    if (pIn->byResetWay != d.nResetWay) {
+        SimSetLastError(BK_ERR_CONTACT);
+        return false;
+    }
     d.vecAccounts.assign(1, SIM_ACCOUNT{strUser, strPassword, 0, {}});
-    d.nResetWay = pIn->byResetWay;
     d.bInitialized = true;
     return true;
 }
@@ -972,6 +1015,7 @@ bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* sz
     const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
     const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
     SIM_DEVICE_PTR pDevice;
+    CInitCallCount count(m_nInitCallsNow, m_nPeakInitCalls);
     if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccessByIP" : "InitDevAccess", strMac, szLocalIp,
                          szDeviceIp, dwWaitTime, pDevice))
         return false;
