@@ -36,7 +36,8 @@ BK_API bool BK_SimSetDeviceOnline(const char* szSerial, bool bOnline);
 BK_API bool BK_SimSetFailure(const char* szSerial, const char* szKey, uint32_t nError);
 // Latency of every call to a device, in ms.
 BK_API bool BK_SimSetLatency(const char* szSerial, int32_t nLatencyMs);
-// Current state of a device as JSON text (addresses, ports, initialised, sessions; never a password); returns
+// Current state of a device as JSON text (addresses, ports, initialised, what the last access initialisation
+// asked for as "access": {"cloud", "autoCheck", "standard"}, sessions; never a password); returns
 // the length of the whole text, -1 for an unknown serial.
 BK_API int32_t BK_SimGetDeviceJson(const char* szSerial, char* szBuffer, int32_t nBufferSize);
 

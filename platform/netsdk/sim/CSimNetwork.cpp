@@ -1029,6 +1029,9 @@ bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* sz
         SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
         return false;
     }
+    d.nAccessCloud = pIn->byCloudRegister;
+    d.nAccessAutoCheck = pIn->byAutoCheckUpdate;
+    d.nAccessStandard = pIn->nVideoStandard;
     if (pIn->nVideoStandard == EM_VIDEO_STANDARD_PAL || pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC)
         d.nVideoStandard = pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC ? 1 : 0;
     return true;
@@ -1615,6 +1618,11 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
     js["aol"]["TCPPort"] = d.nAolPort;
     js["online"] = d.bOnline;
     js["initialized"] = d.bInitialized;
+    if (d.nAccessCloud >= 0) {
+        js["access"]["cloud"] = d.nAccessCloud;
+        js["access"]["autoCheck"] = d.nAccessAutoCheck;
+        js["access"]["standard"] = d.nAccessStandard;
+    }
     js["sessions"] = d.nSessions;
     const auto tpNow = std::chrono::steady_clock::now();
     for (const SIM_ACCOUNT& a : d.vecAccounts) {
