@@ -28,6 +28,7 @@
 #include <QRegExpValidator>
 #include <QRegularExpression>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -55,6 +56,8 @@ const int EMAIL_MAX_LENGTH = 63;
 const int PHONE_TYPED_MAX_BYTES = 32;
 const int EMAIL_TYPED_MAX_BYTES = 63;
 const int ROW_HEIGHT = 30;
+const int DEFAULT_WIDTH = 900;
+const int DEFAULT_HEIGHT = 600;
 const char* const PHONE_PATTERN = "[0-9*]+$";
 // The whole real e-mail address must match this.
 const char* const EMAIL_PATTERN = "[a-zA-Z0-9_.-]+@[a-zA-Z0-9_-]+(\\.[a-zA-Z0-9_-]+)+";
@@ -215,6 +218,7 @@ QWidget* CDevInitUI::BuildPasswordPage()
     pGrid->addWidget(m_pLabStandard, 6, 0);
     pGrid->addWidget(m_pComboStandard, 6, 1);
     pGrid->addWidget(m_pLabSearchNote, 7, 0, 1, 3);
+    pGrid->setColumnStretch(1, 1);
     auto* pLayout = new QVBoxLayout(m_pWidgetSetPwd);
     pLayout->setContentsMargins(110, 0, 110, 0);
     pLayout->addLayout(pGrid);
@@ -278,6 +282,8 @@ void CDevInitUI::InitUI()
     SetTitle(tr("Device Initialization"));
     setMinimumHeight(450);
     setMinimumWidth(700);
+    // Opens large enough for the rule text and the addresses; the minimum stays as small as above.
+    resize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 
     m_pStack = new QStackedLayout();
     m_pStack->addWidget(BuildDeviceListPage());
@@ -303,13 +309,25 @@ void CDevInitUI::InitUI()
     m_pTable->setColumnHidden(COL_VERSION, true);
 }
 
-void CDevInitUI::resizeEvent(QResizeEvent* pEvent)
+void CDevInitUI::ApplyColumnWidths()
 {
     const double w = m_pTable->width();
     const double WEIGHTS[] = {0.05, 0.05, 0.05, 0.15, 0.18, 0.16, 0.18};
     for (int i = 0; i < static_cast<int>(sizeof(WEIGHTS) / sizeof(WEIGHTS[0])); ++i)
         m_pTable->setColumnWidth(i, static_cast<int>(w * WEIGHTS[i]));
+}
+
+void CDevInitUI::resizeEvent(QResizeEvent* pEvent)
+{
+    ApplyColumnWidths();
     CBaseDlg::resizeEvent(pEvent);
+}
+
+void CDevInitUI::showEvent(QShowEvent* pEvent)
+{
+    CBaseDlg::showEvent(pEvent);
+    // A size set before the first show reaches resizeEvent before the table is laid out.
+    ApplyColumnWidths();
 }
 
 QWidget* CDevInitUI::PageWidget(int nPage) const

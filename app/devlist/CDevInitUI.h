@@ -26,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QRegExpValidator;
 class QResizeEvent;
+class QShowEvent;
 class QStackedLayout;
 class QTableWidget;
 class QWidget;
@@ -115,6 +116,7 @@ public slots:
 protected:
     void InitUI() override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private slots:
     void SlotBtnPageClicked();
@@ -126,6 +128,7 @@ private slots:
     void SlotMsgDetailsClicked();
 
 private:
+    void ApplyColumnWidths();
     QWidget* BuildDeviceListPage();
     QWidget* BuildPasswordPage();
     QWidget* BuildCloudPage();

@@ -1,6 +1,7 @@
 #include "CDevManagerUI.h"
 
 #include "CDevDetailsUI.h"
+#include "CDevInitUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CRowNumberItem.h"
 #include "DeviceTableSort.h"
@@ -37,6 +38,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -173,7 +175,8 @@ constexpr int WIDGET_ROW_MARGIN = 10;
 CDevManagerUI::CDevManagerUI(QWidget* parent)
     : QWidget(parent)
 {
-    // The initialisation, IP change and manual-add dialogs join the details dialog with their own work.
+    // The IP change and manual-add dialogs join these with their own work.
+    m_pDevInitUI = new CDevInitUI(this);
     m_pDetailsDlg = new CDevDetailsUI(this);
     InitUI();
     setFocus();
@@ -296,8 +299,9 @@ void CDevManagerUI::InitUI()
     m_pPageLayout->addLayout(m_pTableStack);
     m_pPageLayout->addLayout(m_pBottomLayout);
 
-    // "Initialize", "Batch Modify IP", "Import" and "Export" are connected by the initialisation, IP change
-    // and workbook work that owns their dialogs.
+    // "Batch Modify IP", "Import" and "Export" are connected by the IP change and workbook work that owns
+    // their dialogs.
+    connect(m_pBtnInitialize, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnInitializeClicked);
     connect(m_pBtnManualAdd, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnManualAddClicked);
     connect(m_pBtnDelete, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnDeleteClicked);
     connect(m_pBtnFilter, &QToolButton::clicked, this, &CDevManagerUI::SlotBtnFilterClicked);
@@ -739,7 +743,7 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
         }
         break;
     case MSG_INIT:
-        // The initialisation dialog takes its share of the message once it joins the page.
+        m_pDevInitUI->HandleInitResult(stMsg);
         if (stMsg.nStatus == 0 && nRow >= 0)
         {
             SetRowButtonsEnabled(nRow, true);
@@ -873,6 +877,67 @@ int CDevManagerUI::SelectSenderRow()
     if (nRow >= 0)
         m_pTable->selectRow(nRow);
     return nRow;
+}
+
+void CDevManagerUI::SlotBtnInitializeClicked()
+{
+    if (IsBusyState(BUSY_MODIFYING_IP))
+    {
+        ShowPageMsg(tr("Setting up. Please wait..."));
+        return;
+    }
+    m_pDevInitUI->Reset();
+    std::string strType;
+    int nSelected = 0;
+    int nOthers = 0;
+    bool bMixed = false;
+    for (int nRow = 0; nRow < m_pTable->rowCount() && !bMixed; ++nRow)
+    {
+        QTableWidgetItem* pCheck = m_pTable->item(nRow, COL_CHECK);
+        IDevice* pDevice = RowDevice(nRow);
+        if (!pCheck || pCheck->checkState() != Qt::Checked || !pDevice || !IsNotInitialized(pDevice) ||
+            pDevice->m_stSearchInfo.nIPVersion != 4)
+            continue;
+        if (!strType.empty() && strType != pDevice->m_strDevType)
+        {
+            bMixed = true;
+            break;
+        }
+        DEVICE_SEARCH_RECORD& stRecord = pDevice->m_stSearchInfo;
+        bool bEligible = false;
+        if (!pDevice->m_bManualAdd.load())
+        {
+            char szLocal[IP_TEXT_BUFFER_SIZE] = {};
+            FindLocalIPInSubnet(stRecord.szIP, stRecord.szMask[0] != '\0' ? stRecord.szMask : "255.255.255.0",
+                                szLocal);
+            if (szLocal[0] != '\0' && stRecord.szLocalIP[0] == '\0')
+            {
+                // The record of a listed device changes on the GUI thread under the global lock.
+                std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+                std::memset(stRecord.szLocalIP, 0, sizeof(stRecord.szLocalIP));
+                std::memcpy(stRecord.szLocalIP, szLocal, std::min(sizeof(stRecord.szLocalIP) - 1, std::strlen(szLocal)));
+            }
+            bEligible = pDevice->m_bFoundByBroadcast.load() || szLocal[0] != '\0' || stRecord.szLocalIP[0] != '\0';
+        }
+        if (bEligible)
+        {
+            m_pDevInitUI->AddDevice(pDevice);
+            ++nSelected;
+            strType = pDevice->m_strDevType;
+        }
+        else
+        {
+            ++nOthers;
+        }
+    }
+    if (nOthers > 0)
+        ShowPageMsg(tr("Devices in other networks can't be initialized."));
+    else if (nSelected > 0 && bMixed)
+        ShowPageMsg(tr("Please select devices that are of the same type."));
+    else if (nSelected > 0)
+        m_pDevInitUI->exec();
+    else
+        ShowPageMsg(tr("Please select one device that has not been initialized."));
 }
 
 void CDevManagerUI::SlotBtnManualAddClicked()

@@ -15,6 +15,7 @@
 #include <string>
 
 class CDevDetailsUI;
+class CDevInitUI;
 class CNotifyDlg;
 class IDevice;
 class QHBoxLayout;
@@ -103,6 +104,7 @@ public:
     QTableWidget* Table() const { return m_pTable; }
     CNotifyDlg* MsgBox() const { return m_pMsgBox; }
     CDevDetailsUI* DetailsDlg() const { return m_pDetailsDlg; }
+    CDevInitUI* InitDlg() const { return m_pDevInitUI; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
     QToolButton* FilterButton() const { return m_pBtnFilter; }
     QLabel* CountLabel() const { return m_pLabDevNum; }
@@ -128,6 +130,7 @@ signals:
 public slots:
     void SlotShowNotifyDlgMsg(int nType, QString strMsg);
     void SlotNotifyDlgBtnOKClicked();
+    void SlotBtnInitializeClicked();
     void SlotBtnManualAddClicked();
     void SlotBtnDeleteClicked();
     void SlotBtnDeviceDetailsClicked();
@@ -165,6 +168,7 @@ private:
 
     std::string m_strName = "DevManagerUI";
     void* m_pContext[2] = {nullptr, nullptr};
+    CDevInitUI* m_pDevInitUI = nullptr;
     CDevDetailsUI* m_pDetailsDlg = nullptr;
     QLabel* m_pLabNull = nullptr;
     QTableWidget* m_pTable = nullptr;
