@@ -614,3 +614,21 @@ TEST_F(CDevManagerUITest, ClickOnACheckBoxCountsTheNewState)
     EXPECT_EQ(pTable->item(1, CDevManagerUI::COL_CHECK)->checkState(), Qt::Unchecked);
     EXPECT_EQ(m_pPage->CountLabel()->text(), "You have selected 0 device(s).");
 }
+
+TEST_F(CDevManagerUITest, InsertionWalksTheRowsOnceAnAddressChanged)
+{
+    SearchFarm(FARM);
+    // The first camera moves to .50 and stays on top: the rows are no longer in address order.
+    IDevice* pMoved = DeviceOfSerial("SIMD0002");
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        pMoved->m_strKey = Local(50) + ":37777";
+    }
+    m_pPage->UpdateDevice(pMoved);
+    ASSERT_EQ(m_pPage->Table()->item(0, CDevManagerUI::COL_IP)->text(), QString::fromStdString(Local(50)));
+
+    // A camera at .10 goes before the first row it sorts below, as a walk from the top finds it.
+    m_pPage->AddDevice(DeviceOfSerial("SIMD0001"));
+    EXPECT_EQ(m_pPage->RowDevice(0), DeviceOfSerial("SIMD0001"));
+    EXPECT_EQ(m_pPage->RowDevice(1), pMoved);
+}
