@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -406,10 +407,160 @@ bool CDevice::NotBuiltYet(const char* szOperation)
     return false;
 }
 
-bool CDevice::InitDevice(tagNET_IN_INIT_DEVICE_ACCOUNT&, bool, bool, tagEM_VIDEO_STANDARD, std::string& strErrText)
+// The initialisation records travel to the device byte for byte.
+static_assert(sizeof(tagNET_IN_INIT_DEVICE_ACCOUNT) == 400, "account initialisation record");
+static_assert(offsetof(tagNET_IN_INIT_DEVICE_ACCOUNT, byResetWay) == 397, "account record reset way");
+static_assert(sizeof(BK_IN_INIT_DEVICE_ACCESS) == 308, "access initialisation record");
+static_assert(offsetof(BK_IN_INIT_DEVICE_ACCESS, nVideoStandard) == 304, "access record video standard");
+
+bool CDevice::InitDevice(tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount, bool bCloudRegistration, bool bAutoCheckUpdates,
+                         tagEM_VIDEO_STANDARD emStandard, std::string& strErrText)
 {
-    strErrText = "Device does not support this operation.";
-    return NotBuiltYet("InitDevice");
+    m_nStateCode = 0;
+    int nStatus = INIT_STATUS_DONE;
+    try {
+        nStatus = RunInitSteps(stAccount, bCloudRegistration, bAutoCheckUpdates, emStandard, strErrText);
+    } catch (const std::exception& e) {
+        // The page waits for exactly one result per device, so even this ends in a message.
+        qWarning("CDevice::InitDevice ended by an exception: %s", e.what());
+        m_nStateCode = static_cast<int32_t>(ERR_FAILED);
+        nStatus = INIT_STATUS_ACCOUNT_FAILED;
+    }
+    qDebug("CDevice::InitDevice end: status %d, code 0x%x", nStatus, static_cast<unsigned>(m_nStateCode.load()));
+    if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+        pManager->PostDeviceMessage(this, MSG_INIT, OPERATE_DEVICE_INIT, nStatus, m_nStateCode.load());
+    return nStatus == INIT_STATUS_DONE;
+}
+
+int CDevice::RunInitSteps(const tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount, bool bCloudRegistration,
+                          bool bAutoCheckUpdates, tagEM_VIDEO_STANDARD emStandard, std::string& strErrText)
+{
+    std::string strMac;
+    std::string strIP;
+    std::string strMask;
+    std::string strLocalIP;
+    std::string strAnswerMode;
+    uint8_t byResetWay = 0;
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        const DEVICE_SEARCH_RECORD& r = m_stSearchInfo;
+        strMac.assign(r.szMac, strnlen(r.szMac, sizeof(r.szMac)));
+        strIP.assign(r.szIP, strnlen(r.szIP, sizeof(r.szIP)));
+        strMask.assign(r.szMask, strnlen(r.szMask, sizeof(r.szMask)));
+        strLocalIP.assign(r.szLocalIP, strnlen(r.szLocalIP, sizeof(r.szLocalIP)));
+        strAnswerMode.assign(r.szAnswerMode, strnlen(r.szAnswerMode, sizeof(r.szAnswerMode)));
+        byResetWay = r.byResetWay;
+    }
+    const bool bBroadcast = m_bFoundByBroadcast.load();
+    qDebug("CDevice::InitDevice start: %s, %s", strMac.c_str(), strIP.c_str());
+
+    if (m_bNeedInitStep.load()) {
+        if (strLocalIP.empty()) {
+            char szLocal[IP_TEXT_BUFFER_SIZE] = {};
+            FindLocalIPInSubnet(strIP.c_str(), strMask.empty() ? DevConst::INIT_DEFAULT_MASK : strMask.c_str(),
+                                szLocal);
+            strLocalIP = szLocal;
+            if (!strLocalIP.empty()) {
+                UpdateSearchRecord([strLocalIP](DEVICE_SEARCH_RECORD& r) {
+                    if (r.szLocalIP[0] == '\0')
+                        CopyText(r.szLocalIP, sizeof(r.szLocalIP), strLocalIP);
+                });
+            }
+        }
+
+        // Account step. The device's own MAC and reset way go in; the caller's record stays as it is.
+        tagNET_IN_INIT_DEVICE_ACCOUNT stIn = stAccount;
+        stIn.dwSize = sizeof(stIn);
+        CopyText(stIn.szMac, sizeof(stIn.szMac), strMac);
+        stIn.byResetWay = byResetWay;
+        BK_OUT_INIT_DEVICE_ACCOUNT stOut = {sizeof(BK_OUT_INIT_DEVICE_ACCOUNT)};
+        bool bOk = false;
+        bool bTried = false;
+        if (bBroadcast) {
+            bTried = true;
+            bOk = BK_InitDevAccount(&stIn, &stOut, DevConst::INIT_TIMEOUT_MS, strLocalIP.c_str());
+        }
+        if (!bOk && !strIP.empty()) {
+            bTried = true;
+            bOk = BK_InitDevAccountByIP(&stIn, &stOut, DevConst::INIT_TIMEOUT_MS, strLocalIP.c_str(), strIP.c_str());
+        }
+        if (!bOk) {
+            // With no way to reach the device, no SDK call ran and its last error belongs to something else.
+            const uint32_t nError = bTried ? BK_GetLastError() : static_cast<uint32_t>(ERR_EMPTY_IP_MAC);
+            m_nStateCode = static_cast<int32_t>(nError != 0 ? nError : static_cast<uint32_t>(ERR_DEVICE_RETURN_FALSE));
+            strErrText = "InitAccount Error: " + std::to_string(static_cast<uint32_t>(m_nStateCode.load()));
+            std::memset(stIn.szPassword, 0, sizeof(stIn.szPassword));
+            return INIT_STATUS_ACCOUNT_FAILED;
+        }
+
+        // Access step, with the account that has just been set.
+        BK_IN_INIT_DEVICE_ACCESS stAccess = {};
+        stAccess.dwSize = sizeof(stAccess);
+        CopyText(stAccess.szMac, sizeof(stAccess.szMac), strMac);
+        std::memcpy(stAccess.szUserName, stIn.szUserName, sizeof(stAccess.szUserName));
+        std::memcpy(stAccess.szPassword, stIn.szPassword, sizeof(stAccess.szPassword));
+        stAccess.szUserName[sizeof(stAccess.szUserName) - 1] = '\0';
+        stAccess.szPassword[sizeof(stAccess.szPassword) - 1] = '\0';
+        std::memset(stIn.szPassword, 0, sizeof(stIn.szPassword));
+        stAccess.byCloudRegister = bCloudRegistration ? 2 : 1;
+        stAccess.byAutoCheckUpdate = bAutoCheckUpdates ? 2 : 1;
+        stAccess.nVideoStandard = static_cast<int32_t>(emStandard);
+        BK_OUT_INIT_DEVICE_ACCESS stAccessOut = {sizeof(BK_OUT_INIT_DEVICE_ACCESS)};
+        bOk = false;
+        bTried = false;
+        if (bBroadcast) {
+            bTried = true;
+            bOk = BK_InitDevAccess(&stAccess, &stAccessOut, DevConst::INIT_TIMEOUT_MS, strLocalIP.c_str());
+        }
+        if (!bOk && !strIP.empty()) {
+            bTried = true;
+            bOk = BK_InitDevAccessByIP(&stAccess, &stAccessOut, DevConst::INIT_TIMEOUT_MS, strLocalIP.c_str(),
+                                       strIP.c_str());
+        }
+        std::memset(stAccess.szPassword, 0, sizeof(stAccess.szPassword));
+        if (!bOk) {
+            const uint32_t nError = bTried ? BK_GetLastError() : static_cast<uint32_t>(ERR_EMPTY_IP_MAC);
+            m_nStateCode = static_cast<int32_t>(nError != 0 ? nError : static_cast<uint32_t>(ERR_DEVICE_RETURN_FALSE));
+            strErrText = "InitAccess Error: " + std::to_string(static_cast<uint32_t>(m_nStateCode.load()));
+            return INIT_STATUS_ACCESS_FAILED;
+        }
+    }
+
+    // From now on the device counts as initialised; a device reached by broadcast, but not by a multicast
+    // answer, is looked up again in its own subnet.
+    m_bNeedInitStep = false;
+    const bool bRefillLocal = bBroadcast && strAnswerMode != "Multicast";
+    UpdateSearchRecord([bRefillLocal](DEVICE_SEARCH_RECORD& r) {
+        r.byInitState = static_cast<uint8_t>(r.byInitState | DevConst::INIT_STATE_DONE_BIT);
+        if (bRefillLocal)
+            FindLocalIPInSubnet(r.szIP, r.szMask, r.szLocalIP);
+    });
+    return INIT_STATUS_DONE;
+}
+
+void CDevice::UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUpdate)
+{
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    {
+        std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+        // No GUI code reads the record of a device that is not listed.
+        const bool bListed = pManager && std::find(pManager->DeviceListLocked().begin(),
+                                                   pManager->DeviceListLocked().end(),
+                                                   this) != pManager->DeviceListLocked().end();
+        if (!bListed || QThread::currentThread() == pManager->thread()) {
+            fnUpdate(m_stSearchInfo);
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(
+        pManager,
+        [pManager, this, fnUpdate]() {
+            if (!pManager->ContainsDevice(this))
+                return;
+            std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+            fnUpdate(m_stSearchInfo);
+        },
+        Qt::QueuedConnection);
 }
 
 bool CDevice::GetSystemSettings(SystemSettings&)

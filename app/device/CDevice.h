@@ -122,6 +122,12 @@ private:
         BK_HANDLE lRealHandle = 0;
     };
 
+    // The steps of InitDevice; each returns its ENUM_INIT_STATUS.
+    int RunInitSteps(const tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount, bool bCloudRegistration, bool bAutoCheckUpdates,
+                     tagEM_VIDEO_STANDARD emStandard, std::string& strErrText);
+    // Writes the device's search record where its readers expect it: at once when no GUI code can be reading
+    // it, else queued to the GUI thread (ahead of any message posted after this call).
+    void UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUpdate);
     bool StopRealPlay(BK_HANDLE lHandle, int nPort);
     void CleanupPlayer(int nPort);
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);

@@ -23,6 +23,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -342,24 +343,34 @@ bool CDeviceManager::IsStopSearch()
 // Workers
 // ---------------------------------------------------------------------------------------------------------------
 
-void CDeviceManager::RunWorker(std::function<void()> fnWork)
+bool CDeviceManager::RunWorker(std::function<void()> fnWork)
 {
     {
         std::lock_guard<std::mutex> lock(m_mtxWorkers);
         ++m_nWorkers;
     }
-    std::thread([this, fnWork]() {
-        try {
-            fnWork();
-        } catch (const std::exception& e) {
-            qWarning("CDeviceManager: worker ended by an exception: %s", e.what());
-        } catch (...) {
-            qWarning("CDeviceManager: worker ended by an exception");
-        }
+    try {
+        std::thread([this, fnWork]() {
+            try {
+                fnWork();
+            } catch (const std::exception& e) {
+                qWarning("CDeviceManager: worker ended by an exception: %s", e.what());
+            } catch (...) {
+                qWarning("CDeviceManager: worker ended by an exception");
+            }
+            std::lock_guard<std::mutex> lock(m_mtxWorkers);
+            --m_nWorkers;
+            m_cvWorkers.notify_all();
+        }).detach();
+    } catch (const std::system_error& e) {
+        // No thread: the exit must not wait for a worker that never ran.
+        qWarning("CDeviceManager: no worker thread: %s", e.what());
         std::lock_guard<std::mutex> lock(m_mtxWorkers);
         --m_nWorkers;
         m_cvWorkers.notify_all();
-    }).detach();
+        return false;
+    }
+    return true;
 }
 
 bool CDeviceManager::WaitWorkersIdle(int nTimeoutMs)

@@ -91,8 +91,9 @@ public:
     void StoreIdentity(IDevice* pDevice, const std::string& strIP);
     void ApplyIdentity(IDevice* pDevice, const char* szIP);
 
-    // Runs work on a worker thread that exit waits for (WaitWorkersIdle); exceptions end the work, not the program.
-    void RunWorker(std::function<void()> fnWork);
+    // Runs fnWork on a worker thread that exit waits for (WaitWorkersIdle); false when no thread could be
+    // started, and fnWork then never runs. Exceptions end the work, not the program.
+    bool RunWorker(std::function<void()> fnWork);
     // Waits (worker or exit only) until the manager's workers have ended; false after nTimeoutMs.
     bool WaitWorkersIdle(int nTimeoutMs);
     int64_t P2PHandle() const { return m_lP2PHandle; }

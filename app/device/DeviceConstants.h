@@ -29,6 +29,13 @@ constexpr int UNICAST_MAX_ADDRESSES = 256;
 // The refresh accepts ranges up to this size; longer ranges are cut here.
 constexpr int SEARCH_MAX_RANGE = 1000;
 
+// Initialisation: each way of each step waits this long.
+constexpr int INIT_TIMEOUT_MS = 10000;
+// Mask used to find the local address of a device that reports none.
+constexpr const char* INIT_DEFAULT_MASK = "255.255.255.0";
+// Bit of the search record's byInitState that the program sets once it has initialised the device.
+constexpr int INIT_STATE_DONE_BIT = 0x02;
+
 // Reads made after a login.
 constexpr int CONFIG_TIMEOUT_MS = 5000;
 constexpr int NETWORK_CONFIG_BUFFER = 40960;

@@ -30,6 +30,16 @@ enum ENUM_MSG_TYPE
 // Status of MSG_DEVICE_STATE: the device went offline.
 constexpr int MSG_STATUS_OFFLINE = 10;
 
+// Statuses of MSG_INIT: done, refused by the page before it started, account step failed, access step failed
+// (the device has its account, but cloud registration and auto-check were not set).
+enum ENUM_INIT_STATUS
+{
+    INIT_STATUS_DONE = 0,
+    INIT_STATUS_REFUSED = 1,
+    INIT_STATUS_ACCOUNT_FAILED = 2,
+    INIT_STATUS_ACCESS_FAILED = 3,
+};
+
 // What a search asks for.
 enum SF_SEARCHTYPE
 {

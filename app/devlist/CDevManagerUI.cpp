@@ -1,6 +1,7 @@
 #include "CDevManagerUI.h"
 
 #include "CDevDetailsUI.h"
+#include "CDevInitUI.h"
 #include "CDevListWorkbookUI.h"
 #include "CDevManualAddUI.h"
 #include "CDevModifyIPUI.h"
@@ -14,6 +15,7 @@
 #include "device/IDevice.h"
 #include "foundation/AddressHelpers.h"
 #include "foundation/CInitInfoCfg.h"
+#include "foundation/ResultCodes.h"
 #include "foundation/ResultTexts.h"
 #include "foundation/TextChecks.h"
 #include "foundation/UrlSeam.h"
@@ -40,6 +42,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -176,9 +179,9 @@ constexpr int WIDGET_ROW_MARGIN = 10;
 CDevManagerUI::CDevManagerUI(QWidget* parent)
     : QWidget(parent)
 {
-    // The initialisation dialog joins these with its own work.
     m_pModifyIPDlg = new CDevModifyIPUI(this);
     m_pManualAddDlg = new CDevManualAddUI(this);
+    m_pDevInitUI = new CDevInitUI(this);
     m_pDetailsDlg = new CDevDetailsUI(this);
     connect(m_pModifyIPDlg, &CDevModifyIPUI::SigModifyIPs, this, &CDevManagerUI::SlotModifyIPs);
     InitUI();
@@ -302,7 +305,7 @@ void CDevManagerUI::InitUI()
     m_pPageLayout->addLayout(m_pTableStack);
     m_pPageLayout->addLayout(m_pBottomLayout);
 
-    // "Initialize" is connected by the initialisation work that owns its dialog.
+    connect(m_pBtnInitialize, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnInitializeClicked);
     connect(m_pBtnModifyIP, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnModifyIPClicked);
     connect(m_pBtnImport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnImportClicked);
     connect(m_pBtnExport, &QPushButton::clicked, this, &CDevManagerUI::SlotBtnExportClicked);
@@ -748,7 +751,7 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
         m_pManualAddDlg->SetAddFinished();
         break;
     case MSG_INIT:
-        // The initialisation dialog takes its share of the message once it joins the page.
+        m_pDevInitUI->HandleInitResult(stMsg);
         if (stMsg.nStatus == 0 && nRow >= 0)
         {
             SetRowButtonsEnabled(nRow, true);
@@ -909,6 +912,67 @@ int CDevManagerUI::SelectSenderRow()
     return nRow;
 }
 
+void CDevManagerUI::SlotBtnInitializeClicked()
+{
+    if (IsBusyState(BUSY_MODIFYING_IP))
+    {
+        ShowPageMsg(tr("Setting up. Please wait..."));
+        return;
+    }
+    m_pDevInitUI->Reset();
+    std::string strType;
+    int nSelected = 0;
+    int nOthers = 0;
+    bool bMixed = false;
+    for (int nRow = 0; nRow < m_pTable->rowCount() && !bMixed; ++nRow)
+    {
+        QTableWidgetItem* pCheck = m_pTable->item(nRow, COL_CHECK);
+        IDevice* pDevice = RowDevice(nRow);
+        if (!pCheck || pCheck->checkState() != Qt::Checked || !pDevice || !IsNotInitialized(pDevice) ||
+            pDevice->m_stSearchInfo.nIPVersion != 4)
+            continue;
+        if (!strType.empty() && strType != pDevice->m_strDevType)
+        {
+            bMixed = true;
+            break;
+        }
+        DEVICE_SEARCH_RECORD& stRecord = pDevice->m_stSearchInfo;
+        bool bEligible = false;
+        if (!pDevice->m_bManualAdd.load())
+        {
+            char szLocal[IP_TEXT_BUFFER_SIZE] = {};
+            FindLocalIPInSubnet(stRecord.szIP, stRecord.szMask[0] != '\0' ? stRecord.szMask : "255.255.255.0",
+                                szLocal);
+            if (szLocal[0] != '\0' && stRecord.szLocalIP[0] == '\0')
+            {
+                // The record of a listed device changes on the GUI thread under the global lock.
+                std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+                std::memset(stRecord.szLocalIP, 0, sizeof(stRecord.szLocalIP));
+                std::memcpy(stRecord.szLocalIP, szLocal, std::min(sizeof(stRecord.szLocalIP) - 1, std::strlen(szLocal)));
+            }
+            bEligible = pDevice->m_bFoundByBroadcast.load() || szLocal[0] != '\0' || stRecord.szLocalIP[0] != '\0';
+        }
+        if (bEligible)
+        {
+            m_pDevInitUI->AddDevice(pDevice);
+            ++nSelected;
+            strType = pDevice->m_strDevType;
+        }
+        else
+        {
+            ++nOthers;
+        }
+    }
+    if (nOthers > 0)
+        ShowPageMsg(tr("Devices in other networks can't be initialized."));
+    else if (nSelected > 0 && bMixed)
+        ShowPageMsg(tr("Please select devices that are of the same type."));
+    else if (nSelected > 0)
+        m_pDevInitUI->exec();
+    else
+        ShowPageMsg(tr("Please select one device that has not been initialized."));
+}
+
 void CDevManagerUI::SlotBtnManualAddClicked()
 {
     if (RefuseWhenBusy({BUSY_MODIFYING_IP, BUSY_MANUAL_ADDING, BUSY_SEARCHING, BUSY_UPGRADING, BUSY_APPLYING_TO,
@@ -980,9 +1044,16 @@ void CDevManagerUI::SlotModifyIPs(QString strIP, QString strSubnet, QString strG
     if (vecDevices.empty())
         return;
     // The manager's worker: exit waits for it, and the busy checks keep its devices listed until it ends.
-    CDeviceManager::GetInstance()->RunWorker([vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp]() {
-        ModifyIPsThread(vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp);
-    });
+    const bool bStarted =
+        CDeviceManager::GetInstance()->RunWorker([vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp]() {
+            ModifyIPsThread(vecDevices, strIP, strSubnet, strGateway, bSameIP, bDhcp);
+        });
+    if (!bStarted)
+    {
+        // No result will come for these devices, so they must not keep the table busy.
+        m_nModifyingCount -= static_cast<int>(vecDevices.size());
+        ShowPageMsg(GetErrorText(ERR_FAILED));
+    }
 }
 
 bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, const QString& strIP,

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDevDetailsUI;
+class CDevInitUI;
 class CDevListWorkbookUI;
 class CDevManualAddUI;
 class CDevModifyIPUI;
@@ -123,6 +124,7 @@ public:
     CDevManualAddUI* ManualAddDlg() const { return m_pManualAddDlg; }
     QPushButton* ModifyIPButton() const { return m_pBtnModifyIP; }
     bool IsSingleRowModify() const { return m_bSingleRowModify; }
+    CDevInitUI* InitDlg() const { return m_pDevInitUI; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
     QToolButton* FilterButton() const { return m_pBtnFilter; }
     QLabel* CountLabel() const { return m_pLabDevNum; }
@@ -151,6 +153,7 @@ public slots:
     void SlotBtnImportClicked();
     void SlotBtnExportClicked();
     void SlotBtnModifyIPClicked();
+    void SlotBtnInitializeClicked();
     void SlotBtnManualAddClicked();
     void SlotBtnDeleteClicked();
     void SlotBtnDeviceDetailsClicked();
@@ -191,6 +194,7 @@ private:
     void* m_pContext[2] = {nullptr, nullptr};
     CDevModifyIPUI* m_pModifyIPDlg = nullptr;
     CDevManualAddUI* m_pManualAddDlg = nullptr;
+    CDevInitUI* m_pDevInitUI = nullptr;
     CDevDetailsUI* m_pDetailsDlg = nullptr;
     QLabel* m_pLabNull = nullptr;
     QTableWidget* m_pTable = nullptr;

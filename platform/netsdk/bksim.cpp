@@ -203,3 +203,8 @@ BK_API int BK_SimP2PDisconnect(const char* szSerial, int nLocalPort)
 {
     return SimGuard(1, [&] { return Net().P2PDisconnect(Text(szSerial), nLocalPort); });
 }
+
+BK_API int32_t BK_SimTakePeakInitCalls(void)
+{
+    return SimGuard(0, [&] { return Net().TakePeakInitCalls(); });
+}

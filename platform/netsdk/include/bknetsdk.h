@@ -449,6 +449,8 @@ typedef enum tagEM_VIDEO_STANDARD
     EM_VIDEO_STANDARD_NTSC = 2,
 } tagEM_VIDEO_STANDARD;
 
+// 400 bytes. The named fields end at 398; the remaining two bytes are reserved (there is no room for the two
+// reserved int32 some descriptions add after the reset way: they would make the record 406 bytes).
 typedef struct tagNET_IN_INIT_DEVICE_ACCOUNT
 {
     int32_t dwSize;          // 0: 400
@@ -462,11 +464,14 @@ typedef struct tagNET_IN_INIT_DEVICE_ACCOUNT
     uint8_t byReserved[2];   // 398
 } tagNET_IN_INIT_DEVICE_ACCOUNT;
 BK_CHECK_SIZE(tagNET_IN_INIT_DEVICE_ACCOUNT, 400);
+BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, szMac, 4);
 BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, szUserName, 44);
 BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, szPassword, 172);
 BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, szPhone, 300);
 BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, szMail, 332);
 BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, byInitStatus, 396);
+BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, byResetWay, 397);
+BK_CHECK_OFFSET(tagNET_IN_INIT_DEVICE_ACCOUNT, byReserved, 398);
 
 typedef struct BK_OUT_INIT_DEVICE_ACCOUNT
 {
@@ -485,7 +490,11 @@ typedef struct BK_IN_INIT_DEVICE_ACCESS
     int32_t nVideoStandard;    // 304: tagEM_VIDEO_STANDARD
 } BK_IN_INIT_DEVICE_ACCESS;
 BK_CHECK_SIZE(BK_IN_INIT_DEVICE_ACCESS, 308);
+BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, szMac, 4);
+BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, szUserName, 44);
+BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, szPassword, 172);
 BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, byCloudRegister, 300);
+BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, byAutoCheckUpdate, 301);
 BK_CHECK_OFFSET(BK_IN_INIT_DEVICE_ACCESS, nVideoStandard, 304);
 
 typedef struct BK_OUT_INIT_DEVICE_ACCESS

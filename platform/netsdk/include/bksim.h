@@ -36,7 +36,8 @@ BK_API bool BK_SimSetDeviceOnline(const char* szSerial, bool bOnline);
 BK_API bool BK_SimSetFailure(const char* szSerial, const char* szKey, uint32_t nError);
 // Latency of every call to a device, in ms.
 BK_API bool BK_SimSetLatency(const char* szSerial, int32_t nLatencyMs);
-// Current state of a device as JSON text (addresses, ports, initialised, sessions; never a password); returns
+// Current state of a device as JSON text (addresses, ports, initialised, what the last access initialisation
+// asked for as "access": {"cloud", "autoCheck", "standard"}, sessions; never a password); returns
 // the length of the whole text, -1 for an unknown serial.
 BK_API int32_t BK_SimGetDeviceJson(const char* szSerial, char* szBuffer, int32_t nBufferSize);
 
@@ -58,3 +59,6 @@ BK_API bool BK_SimIsInitialized(void);
 BK_API int32_t BK_SimGetNetWaitTime(void);
 // Callbacks of every kind that are running right now.
 BK_API int32_t BK_SimGetRunningCallbacks(void);
+// Highest number of account and access initialisation calls in progress at once (across all devices) since
+// the last call; each call starts the count anew from the calls running now.
+BK_API int32_t BK_SimTakePeakInitCalls(void);

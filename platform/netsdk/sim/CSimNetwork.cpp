@@ -88,6 +88,40 @@ void SleepMs(int nMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
 }
 
+// A new device password holds at least two of: digits, letters, other printable characters.
+bool HasTwoCharacterKinds(const std::string& strPassword)
+{
+    bool bDigit = false, bLetter = false, bOther = false;
+    for (unsigned char c : strPassword) {
+        if (std::isdigit(c))
+            bDigit = true;
+        else if (std::isalpha(c))
+            bLetter = true;
+        else
+            bOther = true;
+    }
+    return int(bDigit) + int(bLetter) + int(bOther) >= 2;
+}
+
+// Counts an initialisation call for its whole length, and keeps the highest count seen.
+class CInitCallCount
+{
+public:
+    CInitCallCount(std::atomic<int>& nNow, std::atomic<int>& nPeak) : m_nNow(nNow)
+    {
+        const int nCount = ++m_nNow;
+        int nSeen = nPeak.load();
+        while (nSeen < nCount && !nPeak.compare_exchange_weak(nSeen, nCount)) {
+        }
+    }
+    ~CInitCallCount() { --m_nNow; }
+    CInitCallCount(const CInitCallCount&) = delete;
+    CInitCallCount& operator=(const CInitCallCount&) = delete;
+
+private:
+    std::atomic<int>& m_nNow;
+};
+
 } // namespace
 
 CSimNetwork& CSimNetwork::Instance()
@@ -944,6 +978,7 @@ bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const ch
     const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
     const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
     SIM_DEVICE_PTR pDevice;
+    CInitCallCount count(m_nInitCallsNow, m_nPeakInitCalls);
     if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccountByIP" : "InitDevAccount", strMac, szLocalIp,
                          szDeviceIp, dwWaitTime, pDevice))
         return false;
@@ -957,8 +992,16 @@ bool CSimNetwork::InitAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, const ch
         SimSetLastError(strUser.empty() ? BK_ERR_ILLEGAL_PARAM : BK_ERR_PASSWORD_STRENGTH);
         return false;
     }
+    if (!HasTwoCharacterKinds(strPassword)) {
+        SimSetLastError(BK_ERR_NEW_PASSWORD_FORMAT);
+        return false;
+    }
+    // The device offers one way to reset the password; an account made for another way is refused.
+    if (pIn->byResetWay != d.nResetWay) {
+        SimSetLastError(BK_ERR_CONTACT);
+        return false;
+    }
     d.vecAccounts.assign(1, SIM_ACCOUNT{strUser, strPassword, 0, {}});
-    d.nResetWay = pIn->byResetWay;
     d.bInitialized = true;
     return true;
 }
@@ -974,6 +1017,7 @@ bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* sz
     const std::string strUser(pIn->szUserName, strnlen(pIn->szUserName, sizeof(pIn->szUserName)));
     const std::string strPassword(pIn->szPassword, strnlen(pIn->szPassword, sizeof(pIn->szPassword)));
     SIM_DEVICE_PTR pDevice;
+    CInitCallCount count(m_nInitCallsNow, m_nPeakInitCalls);
     if (!BeginDeviceCall(szDeviceIp != nullptr ? "InitDevAccessByIP" : "InitDevAccess", strMac, szLocalIp,
                          szDeviceIp, dwWaitTime, pDevice))
         return false;
@@ -987,6 +1031,9 @@ bool CSimNetwork::InitAccess(const BK_IN_INIT_DEVICE_ACCESS* pIn, const char* sz
         SimSetLastError(BK_ERR_ACCOUNT_OR_PASSWORD);
         return false;
     }
+    d.nAccessCloud = pIn->byCloudRegister;
+    d.nAccessAutoCheck = pIn->byAutoCheckUpdate;
+    d.nAccessStandard = pIn->nVideoStandard;
     if (pIn->nVideoStandard == EM_VIDEO_STANDARD_PAL || pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC)
         d.nVideoStandard = pIn->nVideoStandard == EM_VIDEO_STANDARD_NTSC ? 1 : 0;
     return true;
@@ -1583,6 +1630,11 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
     js["aol"]["TCPPort"] = d.nAolPort;
     js["online"] = d.bOnline;
     js["initialized"] = d.bInitialized;
+    if (d.nAccessCloud >= 0) {
+        js["access"]["cloud"] = d.nAccessCloud;
+        js["access"]["autoCheck"] = d.nAccessAutoCheck;
+        js["access"]["standard"] = d.nAccessStandard;
+    }
     js["sessions"] = d.nSessions;
     const auto tpNow = std::chrono::steady_clock::now();
     for (const SIM_ACCOUNT& a : d.vecAccounts) {

@@ -98,6 +98,8 @@ public:
     bool IsInitialized();
     int GetNetWaitTime();
     int GetRunningCallbacks() const { return m_nRunningCallbacks.load(); }
+    // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
+    int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
 
     // P2P service of the farm (used by bkp2p).
     int P2PDeviceStatus(const std::string& strSerial);
@@ -235,6 +237,8 @@ private:
 
     CSimDispatcher m_dispatcher;
     std::atomic<int> m_nRunningCallbacks{0};
+    std::atomic<int> m_nInitCallsNow{0};
+    std::atomic<int> m_nPeakInitCalls{0};
 
     std::mutex m_mutexLog;
     std::deque<std::string> m_deqLog;

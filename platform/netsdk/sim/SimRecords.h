@@ -79,6 +79,10 @@ struct SIM_DEVICE
     bool bInitialized = true;
     int nResetWay = 1;
     int nInitCapability = 0;
+    // What the last access initialisation asked for, as sent (cloud and auto-check 1 off, 2 on); -1 = none.
+    int nAccessCloud = -1;
+    int nAccessAutoCheck = -1;
+    int nAccessStandard = -1;
     std::vector<SIM_ACCOUNT> vecAccounts;
     int nLockThreshold = 5;
     int nLockSeconds = 1800;
