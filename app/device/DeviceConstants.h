@@ -5,7 +5,7 @@ namespace DevConst {
 
 // The SDK's default login port; a port of 0 means this one.
 constexpr int DEFAULT_LOGIN_PORT = 37777;
-// Login specification of the plain login and the safe login without TLS.
+// Login-type value of the plain login and the safe login without TLS.
 constexpr int LOGIN_SPEC = 20;
 // Login mode that goes through the local end of a P2P mapping.
 constexpr int LOGIN_MODE_P2P = 19;

@@ -105,7 +105,7 @@ typedef int32_t BK_HANDLE;
 #define BK_LOGIN_ERR_PASSWORD_EXPIRED 21
 #define BK_LOGIN_ERR_SECURE_REFUSED (-1) // secure login refused: the device does not offer it
 
-// Login specification values.
+// Login-type values passed with a login.
 #define BK_LOGIN_SPEC_TCP 20
 #define BK_LOGIN_SPEC_TLS 0
 #define BK_LOGIN_TLS_MODE 4
