@@ -629,6 +629,8 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     pState->setData(ROLE_BUTTONS_ENABLED, !bNotInitialized);
     pState->setData(ROLE_RESULT_STATUS, -1);
     m_pTable->setItem(nRow, COL_OPERATE, pState);
+    // The row's widget may have been made while its items were still being set: give it the row's state.
+    SetRowButtonsEnabled(nRow, !bNotInitialized);
     if (bNotInitialized)
         SetRowForeground(nRow, COLOR_NOT_INIT);
 

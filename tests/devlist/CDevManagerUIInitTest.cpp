@@ -158,6 +158,9 @@ TEST_F(CDevManagerUIInitTest, CheckedCamerasAreInitialisedAndTheirRowsTurnInitia
     SearchFarmText(FARM);
     CheckSerials({"SIMP0001", "SIMP0002", "SIMP0004"});
     ASSERT_EQ(StateText("SIMP0001"), "Not initialized");
+    // A factory-new row offers none of its operations, wherever the search placed it.
+    for (const char* szSerial : {"SIMP0001", "SIMP0002"})
+        EXPECT_FALSE(RowButton(RowOfSerial(szSerial), "Edit")->isEnabled()) << szSerial;
     EXPECT_TRUE(RunWizard([](CDevInitUI* pDlg) {
         // The initialised device is left out.
         EXPECT_EQ(pDlg->Table()->rowCount(), 2);
