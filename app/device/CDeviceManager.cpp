@@ -187,6 +187,15 @@ void CDeviceManager::ReleaseInstance()
         g_bReleased.store(true);
         pManager = g_pManager.exchange(nullptr);
     }
+    if (!pManager)
+        return;
+    pManager->SetStopSearch(true);
+    // A worker still inside a device call would meet freed devices and a freed manager; at exit it is
+    // safer to leave them to the process's end.
+    if (!pManager->WaitWorkersIdle(DevConst::WORKER_EXIT_WAIT_MS)) {
+        qWarning("CDeviceManager: workers still running at exit; the manager is left to the process's end");
+        return;
+    }
     delete pManager;
 }
 
@@ -288,7 +297,8 @@ CDeviceManager::~CDeviceManager()
         if (!pDevice || !pDevice->TryMarkDeleting())
             continue;
         if (DrainDevice(pDevice)) {
-            pDevice->Logout();
+            if (!pDevice->Logout())
+                CDevice::LogoutHandle(pDevice->TakeLoginHandle());
             delete pDevice;
         } else {
             pDevice->ClearDeleting();
@@ -391,11 +401,14 @@ bool CDeviceManager::StartSearchThread(SF_SEARCHTYPE emType, int nCount, const s
 bool CDeviceManager::StartLoginThread(const std::string& strIP, int nPort, const std::string& strUser,
                                       const std::string& strPassword, bool bTls)
 {
-    RunWorker([this, strIP, nPort, strUser, strPassword, bTls]() {
+    const bool bStarted = RunWorker([this, strIP, nPort, strUser, strPassword, bTls]() {
         int nErr = 0;
         LoginDevice(strIP, nPort, strUser, strPassword, &nErr, bTls);
     });
-    return true;
+    // The add still ends with its one message.
+    if (!bStarted)
+        PostDeviceMessage(nullptr, MSG_LOGIN, OPERATE_LOGIN, 1, ERR_FAILED);
+    return bStarted;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -482,7 +495,7 @@ void CDeviceManager::RetireDevice(CDevice* pDevice, bool bLogout)
         std::lock_guard<std::mutex> lock(GlobalLock());
         m_setRetiringHandles.insert(lHandle);
     }
-    RunWorker([this, pDevice, lHandle]() {
+    const auto fnRetire = [this, pDevice, lHandle]() {
         if (!pDevice->Logout()) {
             // The device object goes anyway; make sure the session does too.
             CDevice::LogoutHandle(pDevice->TakeLoginHandle());
@@ -494,7 +507,10 @@ void CDeviceManager::RetireDevice(CDevice* pDevice, bool bLogout)
                 m_setRetiringHandles.erase(it);
         }
         DeleteOnGuiThread(pDevice);
-    });
+    };
+    // Without a worker the logout runs here rather than leaking the session.
+    if (!RunWorker(fnRetire))
+        fnRetire();
 }
 
 bool CDeviceManager::ReleaseDevice(IDevice* pItem, bool bLogoutFirst, bool bCloseP2P)
@@ -725,7 +741,8 @@ void CDeviceManager::RefreshList()
     for (CDevice* pDevice : vecRemove) {
         if (DrainDevice(pDevice)) {
             // This is a worker: the logout may wait here; the object itself goes on the GUI thread.
-            pDevice->Logout();
+            if (!pDevice->Logout())
+                CDevice::LogoutHandle(pDevice->TakeLoginHandle());
             DeleteOnGuiThread(pDevice);
         } else {
             pDevice->ClearDeleting();

@@ -750,7 +750,9 @@ void CDevManagerUI::HandleDeviceMessage(STMESSAGE stMsg)
             ShowPageMsg(QString("%1\r\n%2").arg(tr("Add Manually"),
                                                 GetErrorText(static_cast<uint32_t>(stMsg.nErrCode))));
         }
-        m_pManualAddDlg->SetAddFinished();
+        // Login messages of import rows do not end an add by hand.
+        if (IsImportStopped())
+            m_pManualAddDlg->SetAddFinished();
         break;
     case MSG_INIT:
         m_pDevInitUI->HandleInitResult(stMsg);
@@ -855,6 +857,12 @@ void CDevManagerUI::SlotBtnImportClicked()
 {
     if (RefuseWhenBusy({BUSY_MANUAL_ADDING, BUSY_SEARCHING}))
         return;
+    // An add by hand shares the manager's add-by-address state with the import's rows.
+    if (m_pManualAddDlg->IsAddInProgress())
+    {
+        ShowPageMsg(tr("Manual add is processing. Please wait..."));
+        return;
+    }
     m_pWorkbook->ImportDevices();
 }
 
@@ -1127,6 +1135,9 @@ void CDevManagerUI::SlotBtnDeleteClicked()
 
 void CDevManagerUI::SlotBtnDeviceDetailsClicked()
 {
+    // The details re-read the device's class record, which a running IP change reads on its worker.
+    if (RefuseWhenBusy({BUSY_MODIFYING_IP}))
+        return;
     m_pDetailsDlg->Clear();
     IDevice* pDevice = RowDevice(SelectSenderRow());
     if (!pDevice)

@@ -546,18 +546,22 @@ void VdProvix::SlotInsertDevice(IDevice* device)
     // Queued: the device may have been deleted since it was announced.
     if (!IsListed(device))
         return;
-    if (!device->m_bManualAdd)
     {
-        CopyTerminated(device->m_szUserName, sizeof(device->m_szUserName), g_InitInfoCfg.values.User);
-        CopyTerminated(device->m_szPassword, sizeof(device->m_szPassword), g_InitInfoCfg.values.Password);
-    }
-    char* szDetailTypeEx = device->m_stSearchInfo.szDetailTypeEx;
-    for (const MODEL_NAME_PAIR& stPair : MODEL_NAMES)
-    {
-        if (std::strncmp(szDetailTypeEx, stPair.szModel, sizeof(device->m_stSearchInfo.szDetailTypeEx)) == 0)
+        // Workers read a listed device's credentials and record under this lock.
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        if (!device->m_bManualAdd)
         {
-            std::strncpy(szDetailTypeEx, stPair.szDisplay, sizeof(device->m_stSearchInfo.szDetailTypeEx) - 1);
-            break;
+            CopyTerminated(device->m_szUserName, sizeof(device->m_szUserName), g_InitInfoCfg.values.User);
+            CopyTerminated(device->m_szPassword, sizeof(device->m_szPassword), g_InitInfoCfg.values.Password);
+        }
+        char* szDetailTypeEx = device->m_stSearchInfo.szDetailTypeEx;
+        for (const MODEL_NAME_PAIR& stPair : MODEL_NAMES)
+        {
+            if (std::strncmp(szDetailTypeEx, stPair.szModel, sizeof(device->m_stSearchInfo.szDetailTypeEx)) == 0)
+            {
+                std::strncpy(szDetailTypeEx, stPair.szDisplay, sizeof(device->m_stSearchInfo.szDetailTypeEx) - 1);
+                break;
+            }
         }
     }
     m_pLabDevNum->setText(QString::number(m_pDevManager->GetDeviceList().size()));

@@ -150,6 +150,10 @@ TEST_F(CDevManualAddUITest, ASecondOKWaitsForTheFirstAdd)
     ASSERT_EQ(m_answerer.ShownTexts().size(), 1);
     EXPECT_EQ(m_answerer.ShownTexts().back().toStdString(), "Manual add is processing. Please wait...");
     Dialog()->reject();
+    // An import would share the add's state: it waits too, and asks for no file.
+    m_pPage->SlotBtnImportClicked();
+    EXPECT_EQ(m_answerer.ShownTexts().size(), 1);
+    EXPECT_EQ(m_pPage->MsgBox()->Message().toStdString(), "Manual add is processing. Please wait...");
     ASSERT_TRUE(WaitUntil([this] { return !Dialog()->IsAddInProgress(); }, 10000));
     EXPECT_EQ(m_pPage->Table()->rowCount(), 3);
 }
