@@ -1,5 +1,7 @@
 #include "CDevUpgradeUI.h"
 
+#include "SearchRecordText.h"
+
 #include "device/IDevice.h"
 #include "foundation/CInitInfoCfg.h"
 
@@ -58,11 +60,11 @@ void CDevUpgradeUI::SetContext(void* first, void* second)
 QString CDevUpgradeUI::RowText(const IDevice* pDevice) const
 {
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
-    const QString strIdentity = g_InitInfoCfg.values.ShowSerialNo ? QString::fromUtf8(stInfo.szSerialNo)
-                                                                  : QString::fromUtf8(stInfo.szVersion);
+    const QString strIdentity =
+        g_InitInfoCfg.values.ShowSerialNo ? RecordText(stInfo.szSerialNo) : RecordText(stInfo.szVersion);
     return QString("%1    %2    %3    %4    %5")
         .arg(QString::fromStdString(pDevice->m_strKey), QString::fromStdString(pDevice->m_strDevType),
-             QString::fromUtf8(stInfo.szDetailTypeEx), QString::fromUtf8(stInfo.szMac), strIdentity);
+             RecordText(stInfo.szDetailTypeEx), RecordText(stInfo.szMac), strIdentity);
 }
 
 void CDevUpgradeUI::ClearDevices()

@@ -36,7 +36,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <string>
 #include <thread>
 
 namespace {
@@ -771,18 +770,18 @@ bool VdProvix::PrepareClose()
 
 bool VdProvix::ConfirmCloseWhileSending()
 {
-    // Copied under the lock; the questions are asked without it.
-    std::vector<std::string> vecSending;
+    // Counted under the lock; the questions are asked without it.
+    int nSending = 0;
     {
         std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
         for (IDevice* pDevice : m_pDevManager->DeviceListLocked())
         {
             auto* pCDevice = dynamic_cast<CDevice*>(pDevice);
             if (pCDevice && pCDevice->m_bUpgrading && pCDevice->m_nSendPhase == 1)
-                vecSending.push_back(pCDevice->m_stSearchInfo.szSerialNo);
+                ++nSending;
         }
     }
-    for (size_t i = 0; i < vecSending.size(); ++i)
+    for (int i = 0; i < nSending; ++i)
     {
         if (CNotifyDlg::ShowMsgBox(tr("Program is sending file, Are you sure to close software ?"), this,
                                    NOTIFY_OK_CANCEL, true) != 1)
