@@ -1073,6 +1073,14 @@ bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, con
     int nChanged = 0;
     for (size_t n = 0; n < vecDevices.size(); ++n)
     {
+        // A closing program stops the batch between devices; the device in hand finishes its change.
+        const CDeviceManager* pManager = CDeviceManager::GetExisting();
+        if (pManager && pManager->IsStopWork())
+        {
+            qInfo("Batch IP change stopped at close before device %d of %d", static_cast<int>(n) + 1,
+                  static_cast<int>(vecDevices.size()));
+            break;
+        }
         QString strNextIP;
         if (!bDhcp)
             GetNextIP(strIP, static_cast<int>(n), strNextIP, bSameIP);

@@ -4,6 +4,7 @@
 #include "CSearchSetting.h"
 #include "CUserSetting.h"
 #include "MainMenu.h"
+#include "ScriptedClose.h"
 #include "VdProvix.h"
 
 #include "foundation/FoundationConstants.h"
@@ -80,10 +81,12 @@ int RunMainWindow()
     pWindow->resize(1200, 760);
     pWindow->show();
     ScheduleScreenshot(pWindow);
+    ScheduleScriptedClose(pWindow);
     const int nExit = QApplication::exec();
     // The manager and the window first; the batch engine outlives the manager's disconnect listener.
     VdProvix::DestroyInstance();
     CDevBatchConfig::DestroyInstance();
+    qInfo("VdProvix: process ends");
     return nExit;
 }
 
