@@ -43,6 +43,7 @@ namespace {
 const char* const SKIN = ":/VdProvix/Resources/Skin/";
 const int NAV_WIDTH = 190;
 const int SHADOW_WIDTH = 5;
+const int COUNT_TEXT_WIDTH = 160;
 // The watchdog's tick, and how many ticks with the manager idle and no end reported mean a refused search.
 const int SEARCH_WATCHDOG_MS = 500;
 const int SEARCH_IDLE_TICKS = 2;
@@ -226,7 +227,7 @@ void VdProvix::InitUI()
     m_pLabDevNum->setStyleSheet("QLabel{font: bold 20px;}");
     m_pLabDevNumText = new QLabel(tr("devices are found"), this);
     m_pLabDevNumText->setObjectName("labDevNum1");
-    m_pLabDevNumText->setFixedSize(160, 32);
+    m_pLabDevNumText->setFixedSize(COUNT_TEXT_WIDTH, 32);
     m_pLabDevNumText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pLabDevNumText->setStyleSheet("QLabel{font-size: 15px;color: #A2A2A2;}");
 
@@ -361,6 +362,15 @@ void VdProvix::SlotNavBtnClicked()
     m_pBtnSearchSetting->setVisible(!bSDCard);
     m_pLabDevNum->setVisible(!bSDCard);
     m_pLabDevNumText->setText(bSDCard ? tr("Click Refresh to read the SD card again") : tr("devices are found"));
+    // The label is 160 pixels wide unless its text needs more (the SD-card hint does, in English).
+    m_pLabDevNumText->ensurePolished();
+    m_pLabDevNumText->setFixedWidth(
+        qMax(COUNT_TEXT_WIDTH, m_pLabDevNumText->fontMetrics().horizontalAdvance(m_pLabDevNumText->text()) + 4));
+    // The title row has no parent widget to lay it out again; a changed label or a hidden count needs it now.
+    const QRect rcTitle = m_pTitleLayout->geometry();
+    m_pTitleLayout->invalidate();
+    if (rcTitle.isValid())
+        m_pTitleLayout->setGeometry(rcTitle);
 }
 
 void VdProvix::ShowMainMenu()

@@ -28,6 +28,33 @@ const char* const NO_PROMPT_NAME = "Don't prompt again";
 const char* const CLOSE_NAME = "Close";
 const char* const ESC_NAME = "Esc";
 
+bool IsHan(QChar ch)
+{
+    return ch.script() == QChar::Script_Han;
+}
+
+// Chinese has no spaces, so a line may break between any two characters, splitting words. A word joiner
+// between neighbouring Han characters (and digits or letters beside them) leaves the breaks at punctuation and
+// spaces; a clause too long for a line still breaks anywhere.
+QString KeepWordsTogether(const QString& strText)
+{
+    static const QChar WORD_JOINER(0x2060);
+    QString strOut;
+    strOut.reserve(strText.size() * 2);
+    for (int i = 0; i < strText.size(); ++i)
+    {
+        const QChar ch = strText.at(i);
+        if (i > 0)
+        {
+            const QChar chPrev = strText.at(i - 1);
+            if ((IsHan(chPrev) || IsHan(ch)) && chPrev.isLetterOrNumber() && ch.isLetterOrNumber())
+                strOut += WORD_JOINER;
+        }
+        strOut += ch;
+    }
+    return strOut;
+}
+
 } // namespace
 
 CNotifyDlg::CNotifyDlg(QWidget* parent)
@@ -282,14 +309,15 @@ void CNotifyDlg::paintEvent(QPaintEvent* pEvent)
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
+    const QString strShown = KeepWordsTogether(m_strMessage);
     QPainter painter(this);
     painter.setFont(font);
-    const QRectF rcNeeded = painter.boundingRect(QRectF(rcText), m_strMessage, option);
+    const QRectF rcNeeded = painter.boundingRect(QRectF(rcText), strShown, option);
     const bool bFits = rcText.height() >= rcNeeded.height();
     if (m_pTextEdit->isHidden() != bFits)
         m_pTextEdit->setVisible(!bFits);
     if (!bFits)
         return;
     painter.setPen(QColor("#38442E"));
-    painter.drawText(QRectF(rcText), m_strMessage, option);
+    painter.drawText(QRectF(rcText), strShown, option);
 }

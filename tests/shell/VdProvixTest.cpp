@@ -156,6 +156,10 @@ TEST_F(VdProvixTest, NavigationShowsThePageAndTheSDCardHint)
     EXPECT_TRUE(pWindow->SearchSettingButton()->isHidden());
     EXPECT_TRUE(pWindow->CountLabel()->isHidden());
     EXPECT_EQ(pWindow->CountTextLabel()->text(), "Click Refresh to read the SD card again");
+    // The hint is shown whole, left of the refresh button.
+    const QLabel* pHint = pWindow->CountTextLabel();
+    EXPECT_GE(pHint->width(), pHint->fontMetrics().horizontalAdvance(pHint->text()));
+    EXPECT_GE(pWindow->RefreshButton()->geometry().left(), pHint->geometry().right());
 
     // Refresh on the SD-card page goes to that page only: no hint, no checks, no search.
     g_InitInfoCfg.values.SearchTipOff = false;
