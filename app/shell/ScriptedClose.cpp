@@ -11,20 +11,18 @@
 namespace {
 
 const int POLL_MS = 50;
-// Lets the work be well under way before the first close, and the first close begin before the second.
+// Lets the work be well under way before the first close.
 const int FIRST_CLOSE_DELAY_MS = 300;
-const int SECOND_CLOSE_DELAY_MS = 20;
 
 void CloseTwice(VdProvix* pWindow)
 {
     QTimer::singleShot(FIRST_CLOSE_DELAY_MS, pWindow, [pWindow] {
         qInfo("ScriptedClose: first close");
         pWindow->close();
-        QTimer::singleShot(SECOND_CLOSE_DELAY_MS, pWindow, [pWindow] {
-            qInfo("ScriptedClose: second close, window %s", pWindow->isVisible() ? "shown" : "hidden");
-            pWindow->close();
-            qInfo("ScriptedClose: after the second close, window %s", pWindow->isVisible() ? "shown" : "hidden");
-        });
+        // The second request comes while the first still waits: the close's end can only come from the loop.
+        qInfo("ScriptedClose: second close, window %s", pWindow->isVisible() ? "shown" : "hidden");
+        pWindow->close();
+        qInfo("ScriptedClose: after the second close, window %s", pWindow->isVisible() ? "shown" : "hidden");
     });
 }
 
