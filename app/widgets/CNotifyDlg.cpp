@@ -1,5 +1,7 @@
 #include "CNotifyDlg.h"
 
+#include "MessageLineBreaks.h"
+
 #include "foundation/DialogSeam.h"
 
 #include <QApplication>
@@ -27,33 +29,6 @@ const char* const NO_PROMPT_NAME = "Don't prompt again";
 // Answers for the two ways out that are not buttons of the box.
 const char* const CLOSE_NAME = "Close";
 const char* const ESC_NAME = "Esc";
-
-bool IsHan(QChar ch)
-{
-    return ch.script() == QChar::Script_Han;
-}
-
-// Chinese has no spaces, so a line may break between any two characters, splitting words. A word joiner
-// between neighbouring Han characters (and digits or letters beside them) leaves the breaks at punctuation and
-// spaces; a clause too long for a line still breaks anywhere.
-QString KeepWordsTogether(const QString& strText)
-{
-    static const QChar WORD_JOINER(0x2060);
-    QString strOut;
-    strOut.reserve(strText.size() * 2);
-    for (int i = 0; i < strText.size(); ++i)
-    {
-        const QChar ch = strText.at(i);
-        if (i > 0)
-        {
-            const QChar chPrev = strText.at(i - 1);
-            if ((IsHan(chPrev) || IsHan(ch)) && chPrev.isLetterOrNumber() && ch.isLetterOrNumber())
-                strOut += WORD_JOINER;
-        }
-        strOut += ch;
-    }
-    return strOut;
-}
 
 } // namespace
 
