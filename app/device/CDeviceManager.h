@@ -60,6 +60,9 @@ public:
     void SetStopSearch(bool bStop);
     bool IsStopSearch();
     bool IsSearching() const { return m_bSearching.load(); }
+    // Set when the program closes: long work over several devices ends before its next device.
+    void SetStopWork(bool bStop) { m_bStopWork.store(bStop); }
+    bool IsStopWork() const { return m_bStopWork.load(); }
 
     // Runs on the caller's thread; see StartSearchThread for the refresh.
     bool SearchDevice(SF_SEARCHTYPE emType, int nCount, std::string strStartIp, bool bKeepList);
@@ -161,6 +164,7 @@ private:
     bool m_bStopSearch = false;
     int64_t m_lP2PHandle = 0;
     std::atomic<bool> m_bSearching{false};
+    std::atomic<bool> m_bStopWork{false};
     std::atomic<bool> m_bBroadcasting{false};
     std::atomic<bool> m_bKeepList{false};
     bool m_bSdkLogOpen = false;

@@ -24,6 +24,8 @@ constexpr int WORKER_EXIT_WAIT_MS = 20000;
 
 // Search.
 constexpr int BROADCAST_WAIT_MS = 5000;
+// The broadcast wait checks for a stop this often.
+constexpr int BROADCAST_WAIT_SLICE_MS = 100;
 constexpr int UNICAST_WAIT_MS = 5000;
 constexpr int UNICAST_MAX_ADDRESSES = 256;
 // The refresh accepts ranges up to this size; longer ranges are cut here.

@@ -24,6 +24,7 @@
 #include "widgets/ResultCellText.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHostAddress>
@@ -102,6 +103,9 @@ constexpr int NO_COLUMN_WIDTH = 44;
 constexpr int ROW_HEIGHT = 42;
 constexpr int MAX_SECTION_SIZE = 800;
 constexpr int RESULT_BUTTON_SIZE = 18;
+// Room around a cell's text, and between the links of the "Operate" column.
+constexpr int CELL_PADDING = 16;
+constexpr int OPERATE_SPACING = 10;
 
 const QColor COLOR_NOT_INIT(127, 127, 127, 255);
 const QColor COLOR_INIT(0, 0, 0, 255);
@@ -510,7 +514,8 @@ QWidget* CDevManagerUI::CreateOperateWidget(int nRow)
     pWidget->setObjectName("operateWidget");
     auto* pLayout = new QHBoxLayout(pWidget);
     pLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->setSpacing(0);
+    // The links have no side padding of their own.
+    pLayout->setSpacing(OPERATE_SPACING);
 
     auto* pBtnEdit = new QPushButton(tr("Edit"), pWidget);
     auto* pBtnDetails = new QPushButton(tr("Details"), pWidget);
@@ -1073,6 +1078,14 @@ bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, con
     int nChanged = 0;
     for (size_t n = 0; n < vecDevices.size(); ++n)
     {
+        // A closing program stops the batch between devices; the device in hand finishes its change.
+        const CDeviceManager* pManager = CDeviceManager::GetExisting();
+        if (pManager && pManager->IsStopWork())
+        {
+            qInfo("Batch IP change stopped at close before device %d of %d", static_cast<int>(n) + 1,
+                  static_cast<int>(vecDevices.size()));
+            break;
+        }
         QString strNextIP;
         if (!bDhcp)
             GetNextIP(strIP, static_cast<int>(n), strNextIP, bSameIP);
@@ -1309,41 +1322,85 @@ void CDevManagerUI::SlotBtnFilterClicked()
     ApplyFilter();
 }
 
+int CDevManagerUI::MinimumColumnWidth(int nColumn) const
+{
+    const QFontMetrics fm(m_pTable->font());
+    if (nColumn == COL_STATE)
+    {
+        // Both state texts stay whole, in every language.
+        return qMax(fm.horizontalAdvance(tr("Not initialized")), fm.horizontalAdvance(tr("Initalized")))
+               + CELL_PADDING;
+    }
+    if (nColumn == COL_OPERATE)
+    {
+        // A recorder row's three links and the result button.
+        return fm.horizontalAdvance(tr("Edit")) + fm.horizontalAdvance(tr("Details")) + fm.horizontalAdvance(tr("Web"))
+               + 3 * OPERATE_SPACING + RESULT_BUTTON_SIZE + CELL_PADDING;
+    }
+    return 0;
+}
+
 void CDevManagerUI::SlotResizeDeviceColumns()
 {
     if (!m_pTable || m_pTable->columnCount() < 2)
         return;
     const int nColumns = qMin(m_pTable->columnCount(), static_cast<int>(COL_COUNT));
-    double dSum = 0;
+    m_pTable->setColumnWidth(COL_CHECK, CHECK_COLUMN_WIDTH);
+    m_pTable->setColumnWidth(COL_NO, NO_COLUMN_WIDTH);
+    const int nAvailable = qMax(0, m_pTable->viewport()->width() - CHECK_COLUMN_WIDTH - NO_COLUMN_WIDTH);
+
+    // The columns share the width by weight; a column whose share is too narrow for its texts keeps its
+    // minimum, and the others share what remains.
+    std::vector<int> vecFixed(static_cast<size_t>(nColumns), -1);
     int nLast = -1;
+    for (int i = COL_STATE; i < nColumns; ++i)
+    {
+        if (!m_pTable->isColumnHidden(i))
+            nLast = i;
+    }
+    if (nLast < 0)
+    {
+        m_pTable->horizontalScrollBar()->setValue(0);
+        return;
+    }
+    int nShared = nAvailable;
+    double dSum = 0;
+    for (bool bChanged = true; bChanged;)
+    {
+        bChanged = false;
+        dSum = 0;
+        for (int i = COL_STATE; i < nColumns; ++i)
+        {
+            if (!m_pTable->isColumnHidden(i) && vecFixed[static_cast<size_t>(i)] < 0)
+                dSum += COLUMN_WEIGHTS[i];
+        }
+        if (dSum <= 0)
+            break;
+        for (int i = COL_STATE; i < nColumns; ++i)
+        {
+            if (m_pTable->isColumnHidden(i) || vecFixed[static_cast<size_t>(i)] >= 0)
+                continue;
+            const int nMinimum = MinimumColumnWidth(i);
+            if (nMinimum > 0 && nShared * COLUMN_WEIGHTS[i] / dSum < nMinimum)
+            {
+                vecFixed[static_cast<size_t>(i)] = nMinimum;
+                nShared = qMax(0, nShared - nMinimum);
+                bChanged = true;
+            }
+        }
+    }
+    int nGiven = 0;
     for (int i = COL_STATE; i < nColumns; ++i)
     {
         if (m_pTable->isColumnHidden(i))
             continue;
-        dSum += COLUMN_WEIGHTS[i];
-        nLast = i;
-    }
-    m_pTable->setColumnWidth(COL_CHECK, CHECK_COLUMN_WIDTH);
-    m_pTable->setColumnWidth(COL_NO, NO_COLUMN_WIDTH);
-    const int nAvailable = qMax(0, m_pTable->viewport()->width() - CHECK_COLUMN_WIDTH - NO_COLUMN_WIDTH);
-    if (dSum > 0)
-    {
-        int nGiven = 0;
-        for (int i = COL_STATE; i < nColumns; ++i)
-        {
-            if (m_pTable->isColumnHidden(i))
-                continue;
-            if (i == nLast)
-            {
-                m_pTable->setColumnWidth(i, qMax(0, nAvailable - nGiven));
-            }
-            else
-            {
-                const int nWidth = static_cast<int>(std::round(nAvailable * COLUMN_WEIGHTS[i] / dSum));
-                m_pTable->setColumnWidth(i, nWidth);
-                nGiven += nWidth;
-            }
-        }
+        int nWidth = vecFixed[static_cast<size_t>(i)];
+        if (i == nLast)
+            nWidth = qMax(nWidth, nAvailable - nGiven);
+        else if (nWidth < 0)
+            nWidth = dSum > 0 ? static_cast<int>(std::round(nShared * COLUMN_WEIGHTS[i] / dSum)) : 0;
+        m_pTable->setColumnWidth(i, qMax(0, nWidth));
+        nGiven += qMax(0, nWidth);
     }
     m_pTable->horizontalScrollBar()->setValue(0);
 }

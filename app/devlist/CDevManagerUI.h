@@ -187,6 +187,8 @@ private:
     void SetRowForeground(int nRow, const QColor& color);
     void MarkConflictRows(const QString& strIP);
     void ClearTable();
+    // Width a column needs for its texts (0: none); the weights never make it narrower.
+    int MinimumColumnWidth(int nColumn) const;
     bool MatchesFilter(IDevice* pDevice, const QString& strText, bool bShowSerialNo) const;
     void ShowPageMsg(const QString& strText);
 

@@ -12,5 +12,8 @@ constexpr const char* INSTALL_SETTINGS_FILE = "/Config/Install.ini";
 constexpr const char* LOG_FOLDER = "/Log";
 constexpr const char* DUMP_FOLDER = "/Dump";
 constexpr const char* STYLE_SHEET = ":/VdProvix/Resources/mainstyle.qss";
+// The application's sans-serif faces: Latin, and CJK for Chinese text (Debian fonts-noto-core, fonts-noto-cjk).
+constexpr const char* LATIN_FONT_FAMILY = "Noto Sans";
+constexpr const char* CJK_FONT_FAMILY = "Noto Sans CJK SC";
 
 } // namespace VdConst

@@ -43,9 +43,9 @@ CUserSetting::~CUserSetting() = default;
 QLabel* CUserSetting::MakeCaption(const QString& strText)
 {
     auto* pLabel = new QLabel(strText, this);
+    // One width for every caption, so the four grids line up; InitUI widens it to the longest caption.
     pLabel->setFixedWidth(CAPTION_WIDTH);
-    // Longer captions (and translations) wrap rather than lose their end.
-    pLabel->setWordWrap(true);
+    m_vecCaptions.push_back(pLabel);
     return pLabel;
 }
 
@@ -94,7 +94,7 @@ void CUserSetting::InitUI()
     auto* pGridLogin = new QGridLayout();
     pGridLogin->addWidget(MakeCaption(tr("Login Mode")), 0, 0);
     pGridLogin->addLayout(pLoginRow, 0, 1);
-    pGridLogin->addWidget(m_pLabWarning, 1, 0, 1, 2);
+    pGridLogin->addWidget(m_pLabWarning, 1, 1);
 
     // Time-outs.
     m_pEditUpdateTimeout = MakeTimeoutEdit();
@@ -122,7 +122,7 @@ void CUserSetting::InitUI()
     auto* pGridSpeed = new QGridLayout();
     pGridSpeed->addWidget(MakeCaption(tr("Upgrade Speed (/Time)")), 0, 0);
     pGridSpeed->addLayout(pSpeedRow, 0, 1);
-    pGridSpeed->addWidget(pLabSpeedNote, 1, 0, 1, 2);
+    pGridSpeed->addWidget(pLabSpeedNote, 1, 1);
 
     // Output log and identity column.
     m_pChkLog = new QCheckBox(tr("Close"), this);
@@ -140,6 +140,16 @@ void CUserSetting::InitUI()
     pGridOther->addWidget(MakeCaption(tr("Device List Default Display")), 1, 0);
     pGridOther->addWidget(m_pComboShowColumn, 1, 1);
     pGridOther->addLayout(pOKRow, 2, 0, 1, 2);
+
+    // A caption never breaks: the caption column is as wide as the longest one needs, at least the usual 135.
+    int nCaptionWidth = CAPTION_WIDTH;
+    for (QLabel* pCaption : m_vecCaptions)
+    {
+        pCaption->ensurePolished();
+        nCaptionWidth = qMax(nCaptionWidth, pCaption->sizeHint().width());
+    }
+    for (QLabel* pCaption : m_vecCaptions)
+        pCaption->setFixedWidth(nCaptionWidth);
 
     m_pMainLayout->setContentsMargins(60, 70, 30, 30);
     m_pMainLayout->setSpacing(20);

@@ -2,6 +2,8 @@
 
 #include "widgets/CBaseDlg.h"
 
+#include <vector>
+
 class CNotifyDlg;
 class QButtonGroup;
 class QCheckBox;
@@ -60,4 +62,5 @@ private:
     QComboBox* m_pComboShowColumn = nullptr;
     QPushButton* m_pBtnOK = nullptr;
     CNotifyDlg* m_pNotifyDlg = nullptr;
+    std::vector<QLabel*> m_vecCaptions; // not owned
 };

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QStringList>
 #include <QTranslator>
 
 QString g_strAppDir;
@@ -63,6 +65,24 @@ void LoadTranslations()
 {
     LoadTranslator(g_translatorApp, g_strAppDir + "/Resources/Lang", QString("vdprovix_%1.qm").arg(g_strLanguage));
     LoadTranslator(g_translatorQt, g_strAppDir + "/translations", QString("qt_%1.qm").arg(g_strLanguage));
+}
+
+void ApplyApplicationFont(QApplication& app, const QString& strLanguage)
+{
+    // Chinese glyphs missing from a Latin face come from the sans-serif CJK face, never from whatever
+    // serif face the system would pick; this covers the families the code and the style sheet name.
+    for (const char* szFamily : {"Noto Sans", "DejaVu Sans", "Arial", "Microsoft YaHei", "Sans Serif"})
+        QFont::insertSubstitution(szFamily, VdConst::CJK_FONT_FAMILY);
+    const bool bChinese = strLanguage == "zh";
+    QFont font = app.font();
+    font.setFamilies(bChinese ? QStringList{VdConst::CJK_FONT_FAMILY, VdConst::LATIN_FONT_FAMILY}
+                              : QStringList{VdConst::LATIN_FONT_FAMILY, VdConst::CJK_FONT_FAMILY});
+    app.setFont(font);
+    // In Chinese the CJK face draws the whole text, so Latin words inside a label ("IP", "SD") match it.
+    if (bChinese)
+        app.setStyleSheet(app.styleSheet()
+                          + QString("\nQWidget { font-family: \"%1\", \"%2\", sans-serif; }\n")
+                                .arg(VdConst::CJK_FONT_FAMILY, VdConst::LATIN_FONT_FAMILY));
 }
 
 bool CheckSingleInstance(CSingleInstanceLock& lock)

@@ -30,5 +30,9 @@ bool LoadTranslator(QTranslator& translator, const QString& strDir, const QStrin
 // Installs the program's and the toolkit's translations for g_strLanguage.
 void LoadTranslations();
 
+// Sets the application font for the language: the Latin sans-serif face with the CJK sans-serif face as its
+// fallback (Chinese: the CJK face first).
+void ApplyApplicationFont(QApplication& app, const QString& strLanguage);
+
 // Takes the named single-instance lock; false (after telling the user) when this instance must end.
 bool CheckSingleInstance(CSingleInstanceLock& lock);

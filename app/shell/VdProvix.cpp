@@ -9,6 +9,7 @@
 #include "config/CDeviceConfigUI.h"
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
+#include "device/DeviceConstants.h"
 #include "device/IDevice.h"
 #include "devlist/CDevManagerUI.h"
 #include "devlist/CDevUpgradeUI.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,6 +43,7 @@ namespace {
 const char* const SKIN = ":/VdProvix/Resources/Skin/";
 const int NAV_WIDTH = 190;
 const int SHADOW_WIDTH = 5;
+const int COUNT_TEXT_WIDTH = 160;
 // The watchdog's tick, and how many ticks with the manager idle and no end reported mean a refused search.
 const int SEARCH_WATCHDOG_MS = 500;
 const int SEARCH_IDLE_TICKS = 2;
@@ -106,6 +107,9 @@ VdProvix* VdProvix::GetExistingInstance()
 
 void VdProvix::DestroyInstance()
 {
+    // A close still waiting uses the manager; it ends before the manager goes.
+    if (g_pMainWindow)
+        g_pMainWindow->JoinCloseWaiter();
     // The manager goes first: its teardown waits for its workers, which may still post to the window.
     CDeviceManager::ReleaseInstance();
     std::lock_guard<std::mutex> lock(g_mtxMainWindow);
@@ -133,7 +137,18 @@ VdProvix::VdProvix()
     SlotBtnFreshClicked();
 }
 
-VdProvix::~VdProvix() = default;
+VdProvix::~VdProvix()
+{
+    JoinCloseWaiter();
+    qInfo("VdProvix: window destroyed, %s", isVisible() ? "shown until now" : "hidden before");
+}
+
+void VdProvix::hideEvent(QHideEvent* pEvent)
+{
+    if (m_bClosing)
+        qInfo("VdProvix: window hidden while closing");
+    CBaseDlg::hideEvent(pEvent);
+}
 
 void VdProvix::InitUI()
 {
@@ -212,7 +227,7 @@ void VdProvix::InitUI()
     m_pLabDevNum->setStyleSheet("QLabel{font: bold 20px;}");
     m_pLabDevNumText = new QLabel(tr("devices are found"), this);
     m_pLabDevNumText->setObjectName("labDevNum1");
-    m_pLabDevNumText->setFixedSize(160, 32);
+    m_pLabDevNumText->setFixedSize(COUNT_TEXT_WIDTH, 32);
     m_pLabDevNumText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pLabDevNumText->setStyleSheet("QLabel{font-size: 15px;color: #A2A2A2;}");
 
@@ -347,6 +362,15 @@ void VdProvix::SlotNavBtnClicked()
     m_pBtnSearchSetting->setVisible(!bSDCard);
     m_pLabDevNum->setVisible(!bSDCard);
     m_pLabDevNumText->setText(bSDCard ? tr("Click Refresh to read the SD card again") : tr("devices are found"));
+    // The label is 160 pixels wide unless its text needs more (the SD-card hint does, in English).
+    m_pLabDevNumText->ensurePolished();
+    m_pLabDevNumText->setFixedWidth(
+        qMax(COUNT_TEXT_WIDTH, m_pLabDevNumText->fontMetrics().horizontalAdvance(m_pLabDevNumText->text()) + 4));
+    // The title row has no parent widget to lay it out again; a changed label or a hidden count needs it now.
+    const QRect rcTitle = m_pTitleLayout->geometry();
+    m_pTitleLayout->invalidate();
+    if (rcTitle.isValid())
+        m_pTitleLayout->setGeometry(rcTitle);
 }
 
 void VdProvix::ShowMainMenu()
@@ -747,7 +771,8 @@ void VdProvix::closeWindow()
 
 void VdProvix::closeEvent(QCloseEvent* pEvent)
 {
-    if (PrepareClose())
+    // The window stays until the close's waits are over; the process ends with it.
+    if (PrepareClose() && m_bCloseDone)
         pEvent->accept();
     else
         pEvent->ignore();
@@ -760,12 +785,98 @@ bool VdProvix::PrepareClose()
     if (!ConfirmCloseWhileSending())
         return false;
     m_bClosing = true;
-    LogoutListedDevices();
+    const QString strWaitFor = CloseWaitText();
     if (m_pBatchConfig->m_bBusy)
         m_pBatchConfig->StopBatch();
     m_pDevManager->SetStopSearch(true);
-    QApplication::quit();
+    // A running batch IP change ends before its next device.
+    m_pDevManager->SetStopWork(true);
+    if (!strWaitFor.isEmpty())
+    {
+        m_pNotifyDlg->ShowMsg(tr("Closing. Waiting for:") + "\n" + strWaitFor, NOTIFY_BUSY, false);
+        qInfo("VdProvix: close waits for running work");
+    }
+    StartCloseWaiter();
     return true;
+}
+
+QString VdProvix::CloseWaitText()
+{
+    QStringList lstWait;
+    if (IsBusy(BUSY_SEARCHING))
+        lstWait << tr("the device search");
+    if (IsBusy(BUSY_MODIFYING_IP))
+        lstWait << tr("the IP change, which stops before its next device");
+    if (m_pDevManagerUI->IsManualAdding())
+        lstWait << tr("the manual add");
+    if (IsBusy(BUSY_UPGRADING))
+        lstWait << tr("the upgrade");
+    if (IsBusy(BUSY_BATCH_RUNNING))
+        lstWait << tr("the batch operation");
+    int nLoggedIn = 0;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        for (IDevice* pDevice : m_pDevManager->DeviceListLocked())
+        {
+            if (pDevice->GetLoginHandle() != 0)
+                ++nLoggedIn;
+        }
+    }
+    if (nLoggedIn > 0)
+        lstWait << tr("logging out %1 device(s)").arg(nLoggedIn);
+    if (lstWait.isEmpty() && !m_pDevManager->WaitWorkersIdle(0))
+        lstWait << tr("running device work");
+    return lstWait.join("\n");
+}
+
+void VdProvix::StartCloseWaiter()
+{
+    // Claimed first, so a search's list refresh cannot delete a device while it is being logged out.
+    std::vector<CDevice*> vecClaimed;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        for (IDevice* pDevice : m_pDevManager->DeviceListLocked())
+        {
+            auto* pCDevice = dynamic_cast<CDevice*>(pDevice);
+            if (pCDevice && pCDevice->TryMarkDeleting())
+                vecClaimed.push_back(pCDevice);
+        }
+    }
+    // The logouts and the wait for the manager's workers run here; the window stays shown, with the
+    // waiting box, until they are done and the event loop ends.
+    CDeviceManager* pManager = m_pDevManager;
+    m_thClose = std::thread([this, vecClaimed, pManager] {
+        int nLoggedOut = 0;
+        for (CDevice* pDevice : vecClaimed)
+        {
+            if (pDevice->GetLoginHandle() != 0)
+            {
+                pDevice->Logout();
+                ++nLoggedOut;
+            }
+            pDevice->ClearDeleting();
+        }
+        const bool bIdle = pManager->WaitWorkersIdle(DevConst::WORKER_EXIT_WAIT_MS);
+        qInfo("VdProvix: %d devices logged out at close; device work %s", nLoggedOut,
+              bIdle ? "ended" : "still running");
+        QMetaObject::invokeMethod(this, [this] { FinishClose(); }, Qt::QueuedConnection);
+    });
+}
+
+void VdProvix::FinishClose()
+{
+    JoinCloseWaiter();
+    m_bCloseDone = true;
+    if (m_pNotifyDlg->isVisible())
+        m_pNotifyDlg->hide();
+    qInfo("VdProvix: close done");
+    QApplication::quit();
+}
+
+void VdProvix::JoinCloseWaiter()
+{
+    if (m_thClose.joinable())
+        m_thClose.join();
 }
 
 bool VdProvix::ConfirmCloseWhileSending()
@@ -790,38 +901,3 @@ bool VdProvix::ConfirmCloseWhileSending()
     return true;
 }
 
-void VdProvix::LogoutListedDevices()
-{
-    // Claimed first, so a search's list refresh cannot delete a device while it is being logged out.
-    std::vector<CDevice*> vecClaimed;
-    {
-        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
-        for (IDevice* pDevice : m_pDevManager->DeviceListLocked())
-        {
-            auto* pCDevice = dynamic_cast<CDevice*>(pDevice);
-            if (pCDevice && pCDevice->TryMarkDeleting())
-                vecClaimed.push_back(pCDevice);
-        }
-    }
-    if (vecClaimed.empty())
-        return;
-
-    // The logouts run on a worker; the window keeps painting until they are done.
-    QEventLoop loopWait;
-    std::thread thLogout([&vecClaimed, &loopWait] {
-        int nLoggedOut = 0;
-        for (CDevice* pDevice : vecClaimed)
-        {
-            if (pDevice->GetLoginHandle() != 0)
-            {
-                pDevice->Logout();
-                ++nLoggedOut;
-            }
-            pDevice->ClearDeleting();
-        }
-        qDebug("VdProvix: %d devices logged out at close", nLoggedOut);
-        QMetaObject::invokeMethod(&loopWait, "quit", Qt::QueuedConnection);
-    });
-    loopWait.exec(QEventLoop::ExcludeUserInputEvents);
-    thLogout.join();
-}

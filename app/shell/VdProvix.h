@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <thread>
 #include <vector>
 
 class CDevBatchConfig;
@@ -84,10 +85,12 @@ public:
     MainMenu* Menu() const { return m_pMainMenu; }
     bool IsSearching() const { return m_bSearching; }
     bool IsClosing() const { return m_bClosing; }
+    bool IsCloseDone() const { return m_bCloseDone; }
 
     void ShowOfflineNotice(IDevice* pDevice);
-    // The close steps: the firmware question, logouts, stopping the batch and the search, quitting the loop.
-    // False when the user keeps the window open.
+    // The close steps: the firmware question, stopping the batch, the search and the IP change, then the
+    // logouts and the wait for device work on a thread, and quitting the loop once they are done. False when
+    // the user keeps the window open; true at once for a close already under way.
     bool PrepareClose();
 
 public slots:
@@ -113,6 +116,7 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
 
 private slots:
     void SlotSearchWatchdog();
@@ -132,7 +136,12 @@ private:
     bool IsListed(IDevice* pDevice) const;
     // Asks once per device that is still sending firmware; false when the user keeps the window open.
     bool ConfirmCloseWhileSending();
-    void LogoutListedDevices();
+    // What a close has to wait for, one line each; empty when nothing runs.
+    QString CloseWaitText();
+    // Logs out the listed devices and waits for the manager's workers on a thread, then FinishClose.
+    void StartCloseWaiter();
+    void FinishClose();
+    void JoinCloseWaiter();
 
     QStackedLayout* m_pStackedLayout = nullptr;
     QToolButton* m_pBtnMore = nullptr;
@@ -167,6 +176,9 @@ private:
     CSearchSetting* m_pSearchSetting = nullptr;
     bool m_bSearching = false;
     bool m_bClosing = false;
+    // The close's logouts and waits are over; the event loop has been asked to end.
+    bool m_bCloseDone = false;
+    std::thread m_thClose;
     // Watches a started search: a search the manager refused on its worker never reports its end.
     QTimer* m_pSearchWatchdog = nullptr;
     int m_nIdleTicks = 0;

@@ -4,13 +4,17 @@
 #include "CSearchSetting.h"
 #include "CUserSetting.h"
 #include "MainMenu.h"
+#include "ScriptedClose.h"
 #include "VdProvix.h"
 
 #include "foundation/FoundationConstants.h"
 #include "os/CSingleInstanceLock.h"
 #include "system/CDevBatchConfig.h"
+#include "widgets/CNotifyDlg.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
@@ -48,6 +52,19 @@ void GrabDialogs(VdProvix* pWindow, const QString& strDir)
     pWindow->SlotBtnSearchSettingClicked();
     pWindow->SearchSettingDlg()->grab().save(strDir + "/search-setting.png");
     pWindow->SearchSettingDlg()->hide();
+
+    // A question as the message box shows it, and the SD-card page with its hint.
+    CNotifyDlg dlgMsg(pWindow);
+    dlgMsg.ShowMsg(QCoreApplication::translate("CDevInitUI",
+                                               "The password should include 8 to 32 characters containing at least 2 "
+                                               "types of letters, numbers and common symbols (except for ' \" : ; &)."),
+                   NOTIFY_OK_CANCEL, false);
+    dlgMsg.grab().save(strDir + "/message.png");
+    dlgMsg.hide();
+    pWindow->NavButton(VdProvix::PAGE_SDCARD_INFO)->click();
+    QCoreApplication::processEvents();
+    pWindow->grab().save(strDir + "/sdcard.png");
+    pWindow->NavButton(VdProvix::PAGE_DEV_MANAGER)->click();
 }
 
 // Under Xvfb the run script asks for a picture of the main window after the first search and, when it has
@@ -80,10 +97,12 @@ int RunMainWindow()
     pWindow->resize(1200, 760);
     pWindow->show();
     ScheduleScreenshot(pWindow);
+    ScheduleScriptedClose(pWindow);
     const int nExit = QApplication::exec();
     // The manager and the window first; the batch engine outlives the manager's disconnect listener.
     VdProvix::DestroyInstance();
     CDevBatchConfig::DestroyInstance();
+    qInfo("VdProvix: process ends");
     return nExit;
 }
 
@@ -98,6 +117,7 @@ int main(int argc, char* argv[])
         LoadStyleSheet(app, VdConst::STYLE_SHEET);
         LoadSettings();
         LoadTranslations();
+        ApplyApplicationFont(app, g_strLanguage);
 
         g_pInstanceLock = std::make_unique<CSingleInstanceLock>(VdConst::PRODUCT_TITLE);
         if (!CheckSingleInstance(*g_pInstanceLock))

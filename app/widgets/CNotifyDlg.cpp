@@ -1,5 +1,7 @@
 #include "CNotifyDlg.h"
 
+#include "MessageLineBreaks.h"
+
 #include "foundation/DialogSeam.h"
 
 #include <QApplication>
@@ -282,14 +284,15 @@ void CNotifyDlg::paintEvent(QPaintEvent* pEvent)
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
+    const QString strShown = KeepWordsTogether(m_strMessage);
     QPainter painter(this);
     painter.setFont(font);
-    const QRectF rcNeeded = painter.boundingRect(QRectF(rcText), m_strMessage, option);
+    const QRectF rcNeeded = painter.boundingRect(QRectF(rcText), strShown, option);
     const bool bFits = rcText.height() >= rcNeeded.height();
     if (m_pTextEdit->isHidden() != bFits)
         m_pTextEdit->setVisible(!bFits);
     if (!bFits)
         return;
     painter.setPen(QColor("#38442E"));
-    painter.drawText(QRectF(rcText), m_strMessage, option);
+    painter.drawText(QRectF(rcText), strShown, option);
 }

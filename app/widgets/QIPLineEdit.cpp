@@ -146,20 +146,28 @@ void QIPLineEdit::FocusPart(int nIndex, bool bSelectAll, bool bCursorAtEnd)
 bool QIPLineEdit::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     const int nIndex = PartIndex(pWatched);
+    if (nIndex >= 0 && pEvent->type() == QEvent::MouseButtonPress)
+        m_pAutoEntered = nullptr;
     if (nIndex < 0 || pEvent->type() != QEvent::KeyPress)
         return QLineEdit::eventFilter(pWatched, pEvent);
 
     const auto* pKey = static_cast<QKeyEvent*>(pEvent);
-    const QLineEdit* pPart = m_pParts[nIndex];
+    QLineEdit* pPart = m_pParts[nIndex];
     const QString strText = pPart->text();
     const int nCursor = pPart->cursorPosition();
     const bool bAtEnd = nCursor == strText.size();
     const int nKey = pKey->key();
+    const bool bJustEntered = m_pAutoEntered == pPart
+                              && (strText.isEmpty() || pPart->selectedText() == strText);
+    m_pAutoEntered = nullptr;
 
     if (nKey == Qt::Key_Period)
     {
-        // An empty part was just entered (a full part moves on by itself), so the separator is already there.
-        if (bAtEnd && !strText.isEmpty())
+        // Right after the focus moved on by itself the user types the separator of the part just left:
+        // it is consumed, or it would skip a part of an address typed over a filled field.
+        if (bJustEntered)
+            return true;
+        if (bAtEnd)
             FocusPart(nIndex + 1, true, false);
     }
     else if (IsDigitKey(nKey))
@@ -169,8 +177,11 @@ bool QIPLineEdit::eventFilter(QObject* pWatched, QEvent* pEvent)
         const bool bOneDigitFull =
             strText.size() == 1 && (strText.at(0) > '2' || (strText.at(0) == '2' && nKey >= Qt::Key_6));
         const bool bTwoDigitsAtEnd = strText.size() == 2 && bAtEnd;
-        if (!pPart->hasSelectedText() && (bOneDigitFull || bTwoDigitsAtEnd))
+        if (!pPart->hasSelectedText() && (bOneDigitFull || bTwoDigitsAtEnd) && nIndex + 1 < PART_COUNT)
+        {
             FocusPart(nIndex + 1, true, false);
+            m_pAutoEntered = m_pParts[nIndex + 1];
+        }
     }
     else if (nKey == Qt::Key_Backspace)
     {

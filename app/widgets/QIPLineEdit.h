@@ -34,4 +34,7 @@ private:
     void SetPartText(int nIndex, const QString& strText);
 
     QLineEdit* m_pParts[PART_COUNT] = {};
+    // The part the focus last moved into by itself after a full part, until the next key or click. A full
+    // stop typed right then is the separator the user meant, already passed.
+    QLineEdit* m_pAutoEntered = nullptr;
 };

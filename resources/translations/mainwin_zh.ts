@@ -238,6 +238,38 @@
         <translation>程序正在发送文件，确定要关闭软件吗？</translation>
     </message>
     <message>
+        <source>Closing. Waiting for:</source>
+        <translation>正在关闭，等待以下工作结束：</translation>
+    </message>
+    <message>
+        <source>the device search</source>
+        <translation>设备搜索</translation>
+    </message>
+    <message>
+        <source>the IP change, which stops before its next device</source>
+        <translation>IP修改（将在下一台设备前停止）</translation>
+    </message>
+    <message>
+        <source>the manual add</source>
+        <translation>手动添加</translation>
+    </message>
+    <message>
+        <source>the upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>the batch operation</source>
+        <translation>批量操作</translation>
+    </message>
+    <message>
+        <source>logging out %1 device(s)</source>
+        <translation>注销 %1 台设备</translation>
+    </message>
+    <message>
+        <source>running device work</source>
+        <translation>正在进行的设备操作</translation>
+    </message>
+    <message>
         <source>Tavrin Provix</source>
         <translation>Tavrin Provix</translation>
     </message>

@@ -11,7 +11,10 @@
 
 #include "bksim.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -631,4 +634,37 @@ TEST_F(CDevManagerUITest, InsertionWalksTheRowsOnceAnAddressChanged)
     m_pPage->AddDevice(DeviceOfSerial("SIMD0001"));
     EXPECT_EQ(m_pPage->RowDevice(0), DeviceOfSerial("SIMD0001"));
     EXPECT_EQ(m_pPage->RowDevice(1), pMoved);
+}
+
+TEST_F(CDevManagerUITest, StateAndOperateColumnsHoldTheirTextsAtTheDefaultSize)
+{
+    // With the program's style sheet, which draws the row buttons as bare links.
+    const QString strOldSheet = qApp->styleSheet();
+    QFile fileStyle(QString(VD_TEST_DATA) + "/../../resources/mainstyle.qss");
+    ASSERT_TRUE(fileStyle.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+    SearchFarm(FARM);
+    // About the page's width in the main window at its default size.
+    m_pPage->window()->resize(1010, 600);
+    QCoreApplication::processEvents();
+    QTableWidget* pTable = m_pPage->Table();
+    const QFontMetrics fm(pTable->font());
+    EXPECT_GE(pTable->columnWidth(CDevManagerUI::COL_STATE), fm.horizontalAdvance("Not initialized"));
+    int nRecorder = -1;
+    for (int nRow = 0; nRow < pTable->rowCount(); ++nRow)
+    {
+        if (m_pPage->RowDevice(nRow)->m_strDevType == "NVR")
+            nRecorder = nRow;
+    }
+    ASSERT_GE(nRecorder, 0);
+    const QWidget* pOperate = pTable->cellWidget(nRecorder, CDevManagerUI::COL_OPERATE);
+    ASSERT_NE(pOperate, nullptr);
+    EXPECT_FALSE(RowButton(nRecorder, "Web")->isHidden());
+    EXPECT_LE(pOperate->sizeHint().width(), pTable->columnWidth(CDevManagerUI::COL_OPERATE));
+    // The columns still fill the table, without a horizontal scroll.
+    int nTotal = 0;
+    for (int i = 0; i < pTable->columnCount(); ++i)
+        nTotal += pTable->isColumnHidden(i) ? 0 : pTable->columnWidth(i);
+    EXPECT_NEAR(nTotal, pTable->viewport()->width(), 2);
+    qApp->setStyleSheet(strOldSheet);
 }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -147,3 +148,37 @@ TEST_F(CUserSettingTest, LogSwitchInstallsAndRemovesTheHandlerAndTheSdkLog)
 }
 
 } // namespace
+
+TEST_F(CUserSettingTest, CaptionsStayOnOneLineAndTheNoteSitsUnderTheRadios)
+{
+    CUserSetting dlg(nullptr);
+    dlg.show();
+    QCoreApplication::processEvents();
+    int nWidth = -1;
+    for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+    {
+        const QString strText = pLabel->text();
+        if (strText != "Update Timeout (/Min)" && strText != "Network Timeout (/Sec)" && strText != "Login Mode"
+            && strText != "Upgrade Speed (/Time)" && strText != "Device List Default Display" && strText != "Output Log")
+            continue;
+        SCOPED_TRACE(strText.toStdString());
+        EXPECT_FALSE(pLabel->wordWrap());
+        EXPECT_GE(pLabel->width(), pLabel->fontMetrics().horizontalAdvance(strText));
+        EXPECT_GE(pLabel->width(), 135);
+        if (nWidth >= 0)
+        {
+            EXPECT_EQ(pLabel->width(), nWidth) << "the captions line up";
+        }
+        nWidth = pLabel->width();
+    }
+    EXPECT_GT(nWidth, 0);
+    QLabel* pNote = nullptr;
+    for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+    {
+        if (pLabel->text() == "For 100MB-2GB upgrade files")
+            pNote = pLabel;
+    }
+    ASSERT_NE(pNote, nullptr);
+    EXPECT_EQ(pNote->geometry().left(), dlg.LowSpeedButton()->geometry().left());
+    EXPECT_GT(pNote->geometry().top(), dlg.LowSpeedButton()->geometry().bottom());
+}

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -187,3 +188,23 @@ TEST_F(StartUpTest, SecondLockTellsTheUserAndEndsTheStart)
 }
 
 } // namespace
+
+TEST_F(StartUpTest, ApplicationFontFallsBackToTheSansSerifCJKFace)
+{
+    const QFont fontOld = qApp->font();
+    const QString strOldSheet = qApp->styleSheet();
+    for (const char* szLanguage : {"", "zh"})
+    {
+        SCOPED_TRACE(szLanguage);
+        ApplyApplicationFont(*qApp, szLanguage);
+        const QStringList lstFamilies = qApp->font().families();
+        ASSERT_EQ(lstFamilies.size(), 2);
+        EXPECT_EQ(lstFamilies.first(), QString(szLanguage) == "zh" ? "Noto Sans CJK SC" : "Noto Sans");
+        EXPECT_TRUE(lstFamilies.contains("Noto Sans CJK SC"));
+        // The message box's face and the style sheet's find Chinese glyphs in the sans-serif CJK face.
+        EXPECT_TRUE(QFont::substitutes("Arial").contains("Noto Sans CJK SC", Qt::CaseInsensitive));
+        EXPECT_TRUE(QFont::substitutes("Noto Sans").contains("Noto Sans CJK SC", Qt::CaseInsensitive));
+        qApp->setFont(fontOld);
+        qApp->setStyleSheet(strOldSheet);
+    }
+}

@@ -23,6 +23,7 @@
 #include "WaitUntil.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -155,6 +156,10 @@ TEST_F(VdProvixTest, NavigationShowsThePageAndTheSDCardHint)
     EXPECT_TRUE(pWindow->SearchSettingButton()->isHidden());
     EXPECT_TRUE(pWindow->CountLabel()->isHidden());
     EXPECT_EQ(pWindow->CountTextLabel()->text(), "Click Refresh to read the SD card again");
+    // The hint is shown whole, left of the refresh button.
+    const QLabel* pHint = pWindow->CountTextLabel();
+    EXPECT_GE(pHint->width(), pHint->fontMetrics().horizontalAdvance(pHint->text()));
+    EXPECT_GE(pWindow->RefreshButton()->geometry().left(), pHint->geometry().right());
 
     // Refresh on the SD-card page goes to that page only: no hint, no checks, no search.
     g_InitInfoCfg.values.SearchTipOff = false;
@@ -595,6 +600,18 @@ TEST_F(VdProvixTest, CloseLogsOutTheLoggedInDevicesOnce)
 
     pWindow->close();
     EXPECT_TRUE(pWindow->IsClosing());
+    // The window stays, with the waiting box saying what it waits for, until the logouts are done.
+    EXPECT_TRUE(pWindow->isVisible());
+    EXPECT_TRUE(pWindow->GeneralMsgBox()->isVisible());
+    EXPECT_TRUE(pWindow->GeneralMsgBox()->Message().contains("logging out 2 device(s)"))
+        << pWindow->GeneralMsgBox()->Message().toStdString();
+    // A picture for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty() && QDir().mkpath(strShots))
+        pWindow->GeneralMsgBox()->grab().save(strShots + "/close-waiting-box.png");
+    ASSERT_TRUE(WaitUntil([pWindow] { return pWindow->IsCloseDone(); }, 10000));
+    EXPECT_TRUE(pWindow->isVisible());
+    EXPECT_FALSE(pWindow->GeneralMsgBox()->isVisible());
     EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
     char szLog[4096] = {};
     BK_SimRequestLog(szLog, sizeof(szLog));
@@ -647,6 +664,7 @@ TEST_F(VdProvixTest, CloseAsksOncePerDeviceSendingFirmwareAndCancelKeepsTheWindo
     m_answerer.Queue("OK");
     EXPECT_TRUE(pWindow->PrepareClose());
     EXPECT_TRUE(pWindow->IsClosing());
+    ASSERT_TRUE(WaitUntil([pWindow] { return pWindow->IsCloseDone(); }, 10000));
     EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
 }
 
@@ -657,7 +675,10 @@ TEST_F(VdProvixTest, CloseStopsABusyBatchAndTheSearch)
     EXPECT_TRUE(pWindow->PrepareClose());
     EXPECT_TRUE(pWindow->GetBatchConfig()->m_bStop);
     EXPECT_TRUE(CDeviceManager::GetInstance()->IsStopSearch());
+    EXPECT_TRUE(CDeviceManager::GetInstance()->IsStopWork());
+    EXPECT_TRUE(pWindow->GeneralMsgBox()->Message().contains("the batch operation"));
     pWindow->GetBatchConfig()->m_bBusy = false;
+    EXPECT_TRUE(WaitUntil([pWindow] { return pWindow->IsCloseDone(); }, 10000));
 }
 
 } // namespace

@@ -80,7 +80,9 @@ const IP_TYPING_CASE TYPING_CASES[] = {
     {"full stop inside a part does nothing", "10<.", "10...", 0},
     {"whole address with full stops", "1.2.3.4", "1.2.3.4", 3},
     {"full stop after a full part is not a second separator", "192.0.2.150", "192.0.2.150", 3},
-    {"full stop in an empty first part does nothing", ".1", "1...", 0},
+    {"full stop in an empty first part moves on", ".1", ".1..", 1},
+    {"full stop after a moved-on part is consumed", "192.168.1.1", "192.168.1.1", 3},
+    {"full stops after every moved-on part", "255.255.255.0", "255.255.255.0", 3},
     {"whole address without full stops", "192168100200", "192.168.100.200", 3},
     {"nothing after the fourth part", "1.2.3.4.5", "1.2.3.45", 3},
     {"backspace in an empty part goes back to the end", "1.#2", "12...", 0},
@@ -102,6 +104,48 @@ TEST_F(CIPLineEditTest, TypingWalksThroughTheParts)
         EXPECT_EQ(m_pField->text(), QString(c.szText));
         EXPECT_EQ(FocusedPart(), c.nFocusedPart);
     }
+}
+
+struct IP_OVERTYPE_CASE
+{
+    const char* szName;
+    const char* szBefore;
+    const char* szKeys;
+    const char* szText;
+};
+
+// The field is entered as Tab enters it: the first part with its whole text selected.
+const IP_OVERTYPE_CASE OVERTYPE_CASES[] = {
+    {"short parts with dots", "192.168.1.108", "172.16.5.9", "172.16.5.9"},
+    {"full parts with dots", "255.255.255.0", "255.255.0.0", "255.255.0.0"},
+    {"full parts without dots", "192.168.1.108", "10020030040", "100.200.30.40"},
+    {"same address again", "10.0.0.1", "10.0.0.1", "10.0.0.1"},
+    {"a second full stop still moves on", "1.2.3.4", "123..9", "123.2.9.4"},
+    {"backspace across parts after a move", "192.168.1.108", "172###5", "175..1.108"},
+    {"backspace in a selected part deletes it", "192.168.1.108", "172#.3", "172..3.108"},
+};
+
+TEST_F(CIPLineEditTest, TypingOverAFilledFieldGivesTheTypedAddress)
+{
+    for (const IP_OVERTYPE_CASE& c : OVERTYPE_CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        m_pField->setText(c.szBefore);
+        m_pField->Part(3)->setFocus(Qt::OtherFocusReason);
+        m_pField->Part(0)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(m_pField->Part(0)->selectedText(), m_pField->Part(0)->text());
+        Type(c.szKeys);
+        EXPECT_EQ(m_pField->text(), QString(c.szText));
+    }
+}
+
+TEST_F(CIPLineEditTest, AClickBetweenTheMoveAndTheFullStopLetsItMoveOn)
+{
+    Type("192");
+    ASSERT_EQ(FocusedPart(), 1);
+    QTest::mouseClick(m_pField->Part(1), Qt::LeftButton);
+    Type(".7");
+    EXPECT_EQ(m_pField->text(), QString("192..7."));
 }
 
 TEST_F(CIPLineEditTest, TypingAnnouncesTheWholeAddress)
