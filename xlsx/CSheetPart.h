@@ -86,6 +86,9 @@ private:
     void AppendTag(QString& strOut, QLatin1String strOpen, QLatin1String strLocal) const;
     void AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const;
     void AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const;
+    // The original start tag [nStart, nTagEnd) of an element that is written anew, opened (a self-closing one
+    // loses its "/"), and its qualified name, so that the new end tag carries the element's own prefix.
+    QString OpenTag(int nStart, int nTagEnd, QString& strName) const;
     QString ColsXml() const;
     void DropSharedFormula(int nSharedIndex);
     QString Elem(const QString& strLocal) const { return m_strPrefix + strLocal; }
@@ -98,6 +101,7 @@ private:
     SPAN m_spanDimension;
     SPAN m_spanCols;
     SPAN m_spanSheetData;
+    int m_nSheetDataStartTagEnd = -1;
     int m_nRootStartEnd = 0;
     int m_nAfterHeadEnd = 0; // end of the last element that must precede <cols>/<sheetData>
     int m_nAfterSheetPrEnd = 0;
