@@ -546,9 +546,32 @@ void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) c
 
 QByteArray CSheetPart::Serialize() const
 {
-    if (!m_bModified)
-        return EncodePart(m_strXml, m_eEncoding);
+    return EncodePart(m_bModified ? SerializeText() : m_strXml, m_eEncoding);
+}
 
+bool CSheetPart::SerializeChecked(QByteArray& baOut, QString& strError) const
+{
+    if (!m_bModified) {
+        baOut = EncodePart(m_strXml, m_eEncoding);
+        return true;
+    }
+    const QString strText = SerializeText();
+    CXmlScanner scanner(strText);
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_EOF)
+            break;
+        if (eToken == CXmlScanner::TOKEN_ERROR) {
+            strError = scanner.ErrorString();
+            return false;
+        }
+    }
+    baOut = EncodePart(strText, m_eEncoding);
+    return true;
+}
+
+QString CSheetPart::SerializeText() const
+{
     QString strSheetData;
     size_t nCells = 0;
     for (const auto& rowEntry : m_mapRows)
@@ -612,7 +635,7 @@ QByteArray CSheetPart::Serialize() const
     QString strOut = m_strXml;
     for (const EDIT& edit : vecEdits)
         strOut.replace(edit.nPos, edit.nRemove, edit.strInsert);
-    return EncodePart(strOut, m_eEncoding);
+    return strOut;
 }
 
 } // namespace QXlsx

@@ -245,6 +245,15 @@ bool CXlsxPackage::IsInflated(const QString& strName) const
     return nIndex >= 0 && m_vecParts[size_t(nIndex)].bInflated;
 }
 
+void CXlsxPackage::DropInflated(const QString& strName)
+{
+    const int nIndex = m_mapIndex.value(strName.toLower(), -1);
+    if (nIndex < 0 || !m_vecParts[size_t(nIndex)].bStored)
+        return;
+    m_vecParts[size_t(nIndex)].baData.clear();
+    m_vecParts[size_t(nIndex)].bInflated = false;
+}
+
 void CXlsxPackage::SetPart(const QString& strName, const QByteArray& baData)
 {
     const QString strKey = strName.toLower();

@@ -29,6 +29,8 @@ public:
     QByteArray Part(const QString& strName) const;
     // True once the part's bytes have been inflated or set.
     bool IsInflated(const QString& strName) const;
+    // Frees the inflated copy of a part kept as stored; the next read inflates it again.
+    void DropInflated(const QString& strName);
     // Replaces the part's bytes, or appends a new part.
     void SetPart(const QString& strName, const QByteArray& baData);
     void RemovePart(const QString& strName);

@@ -340,6 +340,9 @@ bool CDocumentPrivate::LoadParts()
                 return false;
             if (!entry.pSheet->Load(baPart, m_vecSharedStrings, strError))
                 return Fail(QStringLiteral("Sheet \"%1\": %2").arg(ref.strName, strError));
+            // The sheet keeps its own text; a save copies the stored member or writes the sheet anew.
+            baPart.clear();
+            m_package.DropInflated(entry.strPartPath);
         }
         m_vecSheets.push_back(std::move(entry));
     }
@@ -478,10 +481,9 @@ bool CDocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) co
     for (const SHEET_ENTRY& entry : m_vecSheets) {
         if (!entry.pSheet || (!entry.pSheet->IsModified() && !entry.bNew))
             continue;
-        const QByteArray baSheet = entry.pSheet->Serialize();
-        CSheetPart check;
+        QByteArray baSheet;
         QString strCheck;
-        if (!check.Load(baSheet, m_vecSharedStrings, strCheck)) {
+        if (!entry.pSheet->SerializeChecked(baSheet, strCheck)) {
             strError = QStringLiteral("the sheet \"%1\" would not read back: %2").arg(entry.strName, strCheck);
             return false;
         }
