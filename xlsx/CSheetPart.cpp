@@ -129,6 +129,7 @@ bool CSheetPart::Load(const QByteArray& baXml, const QVector<QString>& vecShared
                 if (scanner.NameIs("sheetData")) {
                     bInSheetData = true;
                     m_spanSheetData.nStart = scanner.TokenStart();
+                    m_nSheetDataStartTagEnd = scanner.TokenEnd();
                 } else if (scanner.NameIs("cols")) {
                     bInCols = true;
                     m_spanCols.nStart = scanner.TokenStart();
@@ -493,19 +494,31 @@ QString CSheetPart::ColsXml() const
     return strXml + QLatin1String("</") + Elem(QStringLiteral("cols")) + QLatin1Char('>');
 }
 
+QString CSheetPart::OpenTag(int nStart, int nTagEnd, QString& strName) const
+{
+    QString strTag = m_strXml.mid(nStart, nTagEnd - nStart);
+    int nNameEnd = 1;
+    while (nNameEnd < strTag.size() && !strTag.at(nNameEnd).isSpace() && strTag.at(nNameEnd) != QLatin1Char('/')
+           && strTag.at(nNameEnd) != QLatin1Char('>'))
+        ++nNameEnd;
+    strName = strTag.mid(1, nNameEnd - 1);
+    if (strTag.endsWith(QLatin1String("/>")))
+        strTag = strTag.left(strTag.size() - 2).trimmed() + QLatin1Char('>');
+    return strTag;
+}
+
 void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const
 {
     if (!row.bModified && row.nStart >= 0) {
         strOut += m_strXml.midRef(row.nStart, row.nEnd - row.nStart);
         return;
     }
+    QString strName;
     if (row.nStart >= 0) {
-        // Keep the row's own attributes (height, style, hidden) but drop the span hint, which may now be wrong.
+        // Keep the row's own tag (prefix, height, style, hidden) but drop the span hint, which may now be wrong.
         static const QRegularExpression reSpans(QStringLiteral("\\sspans\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
-        QString strTag = m_strXml.mid(row.nStart, row.nStartTagEnd - row.nStart);
+        QString strTag = OpenTag(row.nStart, row.nStartTagEnd, strName);
         strTag.remove(reSpans);
-        if (strTag.endsWith(QLatin1String("/>")))
-            strTag = strTag.left(strTag.size() - 2).trimmed() + QLatin1Char('>');
         if (row.mapCells.empty()) {
             strOut += strTag.leftRef(strTag.size() - 1);
             strOut += QLatin1String("/>");
@@ -515,7 +528,8 @@ void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) c
     } else {
         if (row.mapCells.empty())
             return;
-        AppendTag(strOut, QLatin1String("<"), QLatin1String("row"));
+        strName = Elem(QStringLiteral("row"));
+        strOut += QLatin1Char('<') + strName;
         strOut += QLatin1String(" r=\"");
         AppendInteger(strOut, nRow);
         strOut += QLatin1String("\">");
@@ -527,15 +541,37 @@ void CSheetPart::AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) c
         else if (cell.nStart >= 0)
             strOut += m_strXml.midRef(cell.nStart, cell.nEnd - cell.nStart);
     }
-    AppendTag(strOut, QLatin1String("</"), QLatin1String("row"));
-    strOut += QLatin1Char('>');
+    strOut += QLatin1String("</") + strName + QLatin1Char('>');
 }
 
 QByteArray CSheetPart::Serialize() const
 {
-    if (!m_bModified)
-        return EncodePart(m_strXml, m_eEncoding);
+    return EncodePart(m_bModified ? SerializeText() : m_strXml, m_eEncoding);
+}
 
+bool CSheetPart::SerializeChecked(QByteArray& baOut, QString& strError) const
+{
+    if (!m_bModified) {
+        baOut = EncodePart(m_strXml, m_eEncoding);
+        return true;
+    }
+    const QString strText = SerializeText();
+    CXmlScanner scanner(strText);
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_EOF)
+            break;
+        if (eToken == CXmlScanner::TOKEN_ERROR) {
+            strError = scanner.ErrorString();
+            return false;
+        }
+    }
+    baOut = EncodePart(strText, m_eEncoding);
+    return true;
+}
+
+QString CSheetPart::SerializeText() const
+{
     QString strSheetData;
     size_t nCells = 0;
     for (const auto& rowEntry : m_mapRows)
@@ -543,8 +579,14 @@ QByteArray CSheetPart::Serialize() const
     // Room for every cell written anew; cells kept as they were need less.
     strSheetData.reserve(int(qMin<size_t>(size_t(m_strXml.size()) + nCells * 48 + m_mapRows.size() * 16 + 1024,
                                           size_t(XLSX_MAX_PART_BYTES))));
-    AppendTag(strSheetData, QLatin1String("<"), QLatin1String("sheetData"));
-    strSheetData += QLatin1Char('>');
+    // The sheet data keeps its own start tag: its prefix and any namespace it declares for the rows kept.
+    QString strSheetDataName;
+    if (m_spanSheetData.IsSet() && m_nSheetDataStartTagEnd > m_spanSheetData.nStart) {
+        strSheetData += OpenTag(m_spanSheetData.nStart, m_nSheetDataStartTagEnd, strSheetDataName);
+    } else {
+        strSheetDataName = Elem(QStringLiteral("sheetData"));
+        strSheetData += QLatin1Char('<') + strSheetDataName + QLatin1Char('>');
+    }
     int nTop = 0;
     int nBottom = 0;
     int nLeft = XLSX_MAX_COLUMNS + 1;
@@ -559,7 +601,7 @@ QByteArray CSheetPart::Serialize() const
         nLeft = qMin(nLeft, rowEntry.second.mapCells.begin()->first);
         nRight = qMax(nRight, rowEntry.second.mapCells.rbegin()->first);
     }
-    strSheetData += QLatin1String("</") + Elem(QStringLiteral("sheetData")) + QLatin1Char('>');
+    strSheetData += QLatin1String("</") + strSheetDataName + QLatin1Char('>');
     const QString strRef = nTop == 0 ? QStringLiteral("A1") : CellRange(nTop, nLeft, nBottom, nRight).toString();
     const QString strDimension = QStringLiteral("<%1 ref=\"%2\"/>").arg(Elem(QStringLiteral("dimension")), strRef);
 
@@ -593,7 +635,7 @@ QByteArray CSheetPart::Serialize() const
     QString strOut = m_strXml;
     for (const EDIT& edit : vecEdits)
         strOut.replace(edit.nPos, edit.nRemove, edit.strInsert);
-    return EncodePart(strOut, m_eEncoding);
+    return strOut;
 }
 
 } // namespace QXlsx

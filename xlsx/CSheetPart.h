@@ -25,6 +25,8 @@ public:
     bool Load(const QByteArray& baXml, const QVector<QString>& vecSharedStrings, QString& strError);
     void InitEmpty();
     QByteArray Serialize() const;
+    // As Serialize, after reading the built text back: false with strError when it does not parse.
+    bool SerializeChecked(QByteArray& baOut, QString& strError) const;
     bool IsModified() const { return m_bModified; }
     // True when a write replaced a formula; the workbook's calculation chain must then go.
     bool ReplacedFormula() const { return m_bReplacedFormula; }
@@ -86,6 +88,10 @@ private:
     void AppendTag(QString& strOut, QLatin1String strOpen, QLatin1String strLocal) const;
     void AppendCellXml(QString& strOut, int nRow, int nColumn, const SHEET_CELL& cell) const;
     void AppendRowXml(QString& strOut, int nRow, const SHEET_ROW& row) const;
+    // The original start tag [nStart, nTagEnd) of an element that is written anew, opened (a self-closing one
+    // loses its "/"), and its qualified name, so that the new end tag carries the element's own prefix.
+    QString OpenTag(int nStart, int nTagEnd, QString& strName) const;
+    QString SerializeText() const;
     QString ColsXml() const;
     void DropSharedFormula(int nSharedIndex);
     QString Elem(const QString& strLocal) const { return m_strPrefix + strLocal; }
@@ -98,6 +104,7 @@ private:
     SPAN m_spanDimension;
     SPAN m_spanCols;
     SPAN m_spanSheetData;
+    int m_nSheetDataStartTagEnd = -1;
     int m_nRootStartEnd = 0;
     int m_nAfterHeadEnd = 0; // end of the last element that must precede <cols>/<sheetData>
     int m_nAfterSheetPrEnd = 0;

@@ -104,6 +104,23 @@ bool ParseSharedStrings(const QString& strXml, QVector<QString>& vecStrings, QSt
     }
 }
 
+// A part read back as its reader will: a built part that does not parse is never saved.
+bool IsWellFormedPart(const QByteArray& baPart, QString& strError)
+{
+    PART_ENCODING eEncoding = PART_UTF8;
+    const QString strXml = DecodePart(baPart, eEncoding);
+    CXmlScanner scanner(strXml);
+    for (;;) {
+        const CXmlScanner::TOKEN eToken = scanner.Next();
+        if (eToken == CXmlScanner::TOKEN_EOF)
+            return true;
+        if (eToken == CXmlScanner::TOKEN_ERROR) {
+            strError = scanner.ErrorString();
+            return false;
+        }
+    }
+}
+
 bool TypeIs(const QString& strType, const char* szSuffix)
 {
     return strType.endsWith(QLatin1Char('/') + QLatin1String(szSuffix));
@@ -132,6 +149,15 @@ public:
     bool BuildPackage(CXlsxPackage& package, QString& strError) const;
     bool SaveTo(QIODevice* pDevice) const;
     CSheetPart* CurrentWorksheet() const;
+    // The part's bytes, empty for a missing part; false with the error set when the part is damaged.
+    bool ReadKnownPart(const QString& strName, QByteArray& baData)
+    {
+        baData.clear();
+        QString strError;
+        if (m_package.Contains(strName) && !m_package.ReadPart(strName, baData, strError))
+            return Fail(strError);
+        return true;
+    }
     bool Fail(const QString& strError) const
     {
         m_strError = strError;
@@ -203,10 +229,15 @@ bool CDocumentPrivate::LoadParts()
     PART_ENCODING eEncoding = PART_UTF8;
     if (!m_package.Contains(QStringLiteral("[Content_Types].xml")))
         return Fail(QStringLiteral("The file is not a workbook: it has no content types."));
+    // Every part the reader or a later save relies on is inflated and checked now; the rest only when used.
+    QByteArray baPart;
+    if (!ReadKnownPart(QStringLiteral("[Content_Types].xml"), baPart))
+        return false;
 
     std::vector<XLSX_RELATIONSHIP> vecRootRels;
-    if (!ParseRelationships(DecodePart(m_package.Part(QStringLiteral("_rels/.rels")), eEncoding), vecRootRels,
-                            strError))
+    if (!ReadKnownPart(QStringLiteral("_rels/.rels"), baPart))
+        return false;
+    if (!ParseRelationships(DecodePart(baPart, eEncoding), vecRootRels, strError))
         return Fail(QStringLiteral("The package relationships are damaged: ") + strError);
     for (const XLSX_RELATIONSHIP& rel : vecRootRels) {
         if (TypeIs(rel.strType, "officeDocument") && !rel.bExternal) {
@@ -219,7 +250,9 @@ bool CDocumentPrivate::LoadParts()
         return Fail(QStringLiteral("The file is not a workbook: it has no workbook part."));
 
     // Workbook: the sheet list, the date system and the sheet shown when the file was saved.
-    const QString strWorkbook = DecodePart(m_package.Part(m_strWorkbookPath), eEncoding);
+    if (!ReadKnownPart(m_strWorkbookPath, baPart))
+        return false;
+    const QString strWorkbook = DecodePart(baPart, eEncoding);
     struct SHEET_REF
     {
         QString strName;
@@ -264,7 +297,9 @@ bool CDocumentPrivate::LoadParts()
 
     std::vector<XLSX_RELATIONSHIP> vecRels;
     const QString strRelsPath = RelsPathFor(m_strWorkbookPath);
-    if (!ParseRelationships(DecodePart(m_package.Part(strRelsPath), eEncoding), vecRels, strError))
+    if (!ReadKnownPart(strRelsPath, baPart))
+        return false;
+    if (!ParseRelationships(DecodePart(baPart, eEncoding), vecRels, strError))
         return Fail(QStringLiteral("The workbook relationships are damaged: ") + strError);
 
     QByteArray baStyles;
@@ -273,11 +308,14 @@ bool CDocumentPrivate::LoadParts()
             continue;
         const QString strTarget = ResolvePartPath(m_strWorkbookPath, rel.strTarget);
         if (TypeIs(rel.strType, "sharedStrings") && m_package.Contains(strTarget)) {
-            if (!ParseSharedStrings(DecodePart(m_package.Part(strTarget), eEncoding), m_vecSharedStrings, strError))
+            if (!ReadKnownPart(strTarget, baPart))
+                return false;
+            if (!ParseSharedStrings(DecodePart(baPart, eEncoding), m_vecSharedStrings, strError))
                 return Fail(QStringLiteral("The shared strings are damaged: ") + strError);
         } else if (TypeIs(rel.strType, "styles") && m_package.Contains(strTarget)) {
             m_strStylesPath = strTarget;
-            baStyles = m_package.Part(strTarget);
+            if (!ReadKnownPart(strTarget, baStyles))
+                return false;
         }
     }
     if (!m_styles.Load(baStyles, strError))
@@ -298,8 +336,13 @@ bool CDocumentPrivate::LoadParts()
             if (!m_package.Contains(entry.strPartPath))
                 return Fail(QStringLiteral("The part of sheet \"%1\" is missing.").arg(ref.strName));
             entry.pSheet = std::make_unique<CSheetPart>();
-            if (!entry.pSheet->Load(m_package.Part(entry.strPartPath), m_vecSharedStrings, strError))
+            if (!ReadKnownPart(entry.strPartPath, baPart))
+                return false;
+            if (!entry.pSheet->Load(baPart, m_vecSharedStrings, strError))
                 return Fail(QStringLiteral("Sheet \"%1\": %2").arg(ref.strName, strError));
+            // The sheet keeps its own text; a save copies the stored member or writes the sheet anew.
+            baPart.clear();
+            m_package.DropInflated(entry.strPartPath);
         }
         m_vecSheets.push_back(std::move(entry));
     }
@@ -438,7 +481,13 @@ bool CDocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) co
     for (const SHEET_ENTRY& entry : m_vecSheets) {
         if (!entry.pSheet || (!entry.pSheet->IsModified() && !entry.bNew))
             continue;
-        package.SetPart(entry.strPartPath, entry.pSheet->Serialize());
+        QByteArray baSheet;
+        QString strCheck;
+        if (!entry.pSheet->SerializeChecked(baSheet, strCheck)) {
+            strError = QStringLiteral("the sheet \"%1\" would not read back: %2").arg(entry.strName, strCheck);
+            return false;
+        }
+        package.SetPart(entry.strPartPath, baSheet);
         bReplacedFormula = bReplacedFormula || entry.pSheet->ReplacedFormula();
         if (!entry.bNew)
             continue;
@@ -487,7 +536,14 @@ bool CDocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) co
                 || !addOverride(strStylesPath, CT_STYLES))
                 return false;
         }
-        package.SetPart(strStylesPath, m_styles.Serialize());
+        const QByteArray baStyles = m_styles.Serialize();
+        CStyleTable check;
+        QString strCheck;
+        if (!check.Load(baStyles, strCheck)) {
+            strError = QStringLiteral("the styles would not read back: ") + strCheck;
+            return false;
+        }
+        package.SetPart(strStylesPath, baStyles);
     }
 
     // A calculation chain that still names a replaced formula makes spreadsheet programs report damage;
@@ -523,12 +579,25 @@ bool CDocumentPrivate::BuildPackage(CXlsxPackage& package, QString& strError) co
             break;
         }
     }
+    std::vector<XLSX_RELATIONSHIP> vecCheck;
+    QString strCheck;
+    if (bRelsChanged && !ParseRelationships(strRels, vecCheck, strCheck)) {
+        strError = QStringLiteral("the workbook relationships would not read back: ") + strCheck;
+        return false;
+    }
+    const QByteArray baTypes = EncodePart(strTypes, eTypesEncoding);
+    const QByteArray baWorkbook = EncodePart(strWorkbook, eWorkbookEncoding);
+    if ((bTypesChanged && !IsWellFormedPart(baTypes, strCheck))
+        || (bWorkbookChanged && !IsWellFormedPart(baWorkbook, strCheck))) {
+        strError = QStringLiteral("a package list would not read back: ") + strCheck;
+        return false;
+    }
     if (bTypesChanged)
-        package.SetPart(strTypesPath, EncodePart(strTypes, eTypesEncoding));
+        package.SetPart(strTypesPath, baTypes);
     if (bRelsChanged)
         package.SetPart(strRelsPath, EncodePart(strRels, eRelsEncoding));
     if (bWorkbookChanged)
-        package.SetPart(m_strWorkbookPath, EncodePart(strWorkbook, eWorkbookEncoding));
+        package.SetPart(m_strWorkbookPath, baWorkbook);
     strError.clear();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
+#include "foundation/ModelNames.h"
 #include "foundation/TextChecks.h"
 #include "os/LocalAddresses.h"
 
@@ -1034,7 +1035,10 @@ void CDeviceManager::UpdateListedDevice(IDevice* pListed, const SEARCH_UPDATE& s
     const uint8_t byLoginMethod = stOld.byLoginMethod;
     const uint16_t wTlsPort = stOld.wTlsPort;
     const std::string strOldKey = pListed->m_strKey;
+    char szShownModel[sizeof(stOld.szDetailTypeEx)];
+    std::memcpy(szShownModel, stOld.szDetailTypeEx, sizeof(szShownModel));
     std::memcpy(&stOld, &stNew, BK_SEARCH_RECORD_UNICAST_SIZE);
+    KeepDisplayModelName(stOld.szDetailTypeEx, szShownModel, sizeof(szShownModel));
     if (stUpdate.bFoundByBroadcast)
         pListed->m_bFoundByBroadcast = true;
     if (stOld.szLocalIP[0] == '\0' && stNew.szLocalIP[0] != '\0')

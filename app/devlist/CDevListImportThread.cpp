@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -101,14 +102,21 @@ bool CDevListImportThread::ImportThread(const QString& strPath, QString& strErro
         Finish(stResult);
         return false;
     }
+    // Rows with nothing in any column of the list are no devices: a stray cell far below a list would
+    // otherwise get a result written into every row up to it.
+    std::vector<int> vecListed;
+    for (int nRow = DEVLIST_FIRST_DATA_ROW; nRow <= nRows + 1; ++nRow) {
+        if (!IsDevListRowEmpty(*pDoc, nRow, range.firstColumn(), range.lastColumn()))
+            vecListed.push_back(nRow);
+    }
     stResult.bRead = true;
-    stResult.nRows = nRows;
+    stResult.nRows = static_cast<int>(vecListed.size());
     const int nResultColumn = DevListResultColumn(nColumns, range.lastColumn());
 
-    qInfo("Device list import started: %d rows, %d columns", nRows, nColumns);
+    qInfo("Device list import started: %d rows (%d in the used range), %d columns", stResult.nRows, nRows, nColumns);
     if (m_pManualAdding)
         m_pManualAdding->store(true);
-    for (int nRow = DEVLIST_FIRST_DATA_ROW; nRow <= nRows + 1; ++nRow) {
+    for (const int nRow : vecListed) {
         if (m_bStop) {
             stResult.bStopped = true;
             break;

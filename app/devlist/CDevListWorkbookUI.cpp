@@ -23,8 +23,10 @@ CDevListWorkbookUI::CDevListWorkbookUI(QWidget* pPage, CNotifyDlg* pPageBox, std
     m_pImport = new CDevListImportThread(pManualAdding, this);
     m_pImportBox = new CNotifyDlg(pPage);
     m_pImportBox->SetFadeEffect(false, true, 200, 200);
-    // Only the import's own box stops it: the page's box serves every other message.
+    // Only the import's own box stops it: the page's box serves every other message. Every way out of the box
+    // stops the import: "Stop Import" at once (before its fade), the title-bar button and Esc when it closes.
     connect(m_pImportBox, &CNotifyDlg::sigBtnOKClicked, this, &CDevListWorkbookUI::OnImportBoxEnded);
+    connect(m_pImportBox, &QDialog::finished, this, &CDevListWorkbookUI::OnImportBoxEnded);
     connect(m_pImport, &CDevListImportThread::SigImportFinished, this, &CDevListWorkbookUI::OnImportFinished,
             Qt::QueuedConnection);
 }
@@ -85,8 +87,10 @@ void CDevListWorkbookUI::ImportDevices()
 
 void CDevListWorkbookUI::OnImportBoxEnded()
 {
-    if (m_pImport->IsRunning())
+    if (m_pImport->IsRunning()) {
+        qInfo("Device list import: stop requested by the user");
         m_pImport->RequestStop();
+    }
 }
 
 void CDevListWorkbookUI::OnImportFinished(DEVLIST_IMPORT_RESULT stResult)

@@ -1249,7 +1249,7 @@ bool CDevManagerUI::MatchesFilter(IDevice* pDevice, const QString& strText, bool
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
     const QString astrFields[] = {RecordText(stInfo.szGateway), RecordText(stInfo.szMac),
                                   RecordText(stInfo.szDevType), QString::fromStdString(pDevice->m_strKey),
-                                  RecordText(stInfo.szDetailType)};
+                                  RecordText(stInfo.szDetailType), RecordText(stInfo.szDetailTypeEx)};
     for (const QString& strField : astrFields)
     {
         if (strField.toUpper().contains(strText))

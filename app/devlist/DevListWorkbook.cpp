@@ -111,6 +111,15 @@ DEVLIST_IMPORT_ROW ReadDevListRow(const QXlsx::Document& doc, int nRow, int nCol
     return stRow;
 }
 
+bool IsDevListRowEmpty(const QXlsx::Document& doc, int nRow, int nFirstColumn, int nLastColumn)
+{
+    for (int nColumn = nFirstColumn; nColumn <= nLastColumn; ++nColumn) {
+        if (!CellText(doc, nRow, nColumn).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 int DevListResultColumn(int nColumns, int nLastColumn)
 {
     return nColumns >= DEVLIST_COLUMN_COUNT ? static_cast<int>(DEVLIST_COL_RESULT) : nLastColumn;

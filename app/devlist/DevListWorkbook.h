@@ -56,6 +56,9 @@ QStringList DevListHeaderTexts();
 // Reads data row nRow of a list whose used range is nColumns wide.
 DEVLIST_IMPORT_ROW ReadDevListRow(const QXlsx::Document& doc, int nRow, int nColumns);
 
+// True when every cell of data row nRow from nFirstColumn to nLastColumn is empty or blank text.
+bool IsDevListRowEmpty(const QXlsx::Document& doc, int nRow, int nFirstColumn, int nLastColumn);
+
 // Column that takes the import's result: "Result" (15) in a list of 15 or more columns, so that a user's own
 // columns after it stay; the last used column in the older 13- and 14-column lists.
 int DevListResultColumn(int nColumns, int nLastColumn);

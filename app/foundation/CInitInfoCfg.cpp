@@ -9,14 +9,19 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
+#include <QVector>
+#include <QXmlStreamReader>
 
 CInitInfoCfg g_InitInfoCfg{QString()};
 
 namespace {
 
 const char* const GROUP = "UIConfig";
+// The file is two levels deep; anything far deeper is damage, not settings.
+const int SETTINGS_MAX_DEPTH = 64;
 
 QString FormatValue(const CfgItem& item, const void* pField)
 {
@@ -100,22 +105,55 @@ bool CInitInfoCfg::Load(const QString& strPath)
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDomDocument doc;
-    if (!doc.setContent(&file))
-        return false;
 
-    const QDomElement root = doc.documentElement();
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling())
+    // A stream read with a depth limit: the file lives beside the program where anyone may have edited it,
+    // and a tree parser runs out of stack on a deeply nested one. Values apply only once the whole file read.
+    struct READ_ITEM
     {
-        if (node.isComment())
-            continue;
-        const QDomElement elem = node.toElement();
+        QString strKey;
+        QString strValue;
+        QString strDefault;
+    };
+    QVector<READ_ITEM> vecRead;
+    QXmlStreamReader reader(&file);
+    int nDepth = 0;
+    QString strError;
+    while (!reader.atEnd() && strError.isEmpty())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartElement:
+            if (++nDepth > SETTINGS_MAX_DEPTH)
+                strError = QStringLiteral("elements nested deeper than %1").arg(SETTINGS_MAX_DEPTH);
+            else if (nDepth == 2)
+                vecRead.append({reader.qualifiedName().toString(),
+                                reader.attributes().value(QLatin1String("Value")).toString(),
+                                reader.attributes().value(QLatin1String("Default")).toString()});
+            break;
+        case QXmlStreamReader::EndElement:
+            --nDepth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (strError.isEmpty() && reader.hasError())
+        strError = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    if (!strError.isEmpty())
+    {
+        qWarning("Settings file %s cannot be read (%s); the settings keep their defaults",
+                 qUtf8Printable(QDir::toNativeSeparators(strPath)), qUtf8Printable(strError));
+        return false;
+    }
+
+    for (const READ_ITEM& read : qAsConst(vecRead))
+    {
         for (const CfgItem& item : qAsConst(m_lstItems))
         {
-            if (node.nodeName() != item.key)
+            if (read.strKey != item.key)
                 continue;
-            ParseValue(item, elem.attribute("Value"), item.pValue);
-            ParseValue(item, elem.attribute("Default"), item.pDefault);
+            ParseValue(item, read.strValue, item.pValue);
+            ParseValue(item, read.strDefault, item.pDefault);
         }
     }
     return true;
@@ -143,14 +181,20 @@ bool CInitInfoCfg::WriteFile()
 
     // A missing Config folder used to lose confirmed settings silently.
     QDir().mkpath(QFileInfo(m_strPath).absolutePath());
-    QFile file(m_strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced in one step, so a crash or a full disk mid-save leaves the old file or the new one.
+    QSaveFile file(m_strPath);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     doc.save(stream, 1);
     stream.flush();
-    return file.error() == QFile::NoError;
+    if (stream.status() != QTextStream::Ok)
+    {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString CInitInfoCfg::DefaultSearchPassword()

@@ -14,6 +14,7 @@
 #include "devlist/CDevManagerUI.h"
 #include "devlist/CDevUpgradeUI.h"
 #include "foundation/CInitInfoCfg.h"
+#include "foundation/ModelNames.h"
 #include "foundation/SoftCheck.h"
 #include "sdcard/CSDCardInfoUI.h"
 #include "system/CDevBatchConfig.h"
@@ -50,19 +51,6 @@ const int SEARCH_IDLE_TICKS = 2;
 
 VdProvix* g_pMainWindow = nullptr;
 std::mutex g_mtxMainWindow;
-
-// Maker model names shown under a display name of their own.
-struct MODEL_NAME_PAIR
-{
-    const char* szModel;
-    const char* szDisplay;
-};
-const MODEL_NAME_PAIR MODEL_NAMES[] = {
-    {"IPC-B2431-S2", "VX-B2431 Bullet"},
-    {"IPC-T5442-ZE", "VX-T5442 Turret"},
-    {"IPC-D1220-AS", "VX-D1220 Dome"},
-    {"IPC-A1100", "VX-A1100 Box"},
-};
 
 void CopyTerminated(char* szDest, size_t nSize, const QString& strSource)
 {
@@ -577,15 +565,7 @@ void VdProvix::SlotInsertDevice(IDevice* device)
             CopyTerminated(device->m_szUserName, sizeof(device->m_szUserName), g_InitInfoCfg.values.User);
             CopyTerminated(device->m_szPassword, sizeof(device->m_szPassword), g_InitInfoCfg.values.Password);
         }
-        char* szDetailTypeEx = device->m_stSearchInfo.szDetailTypeEx;
-        for (const MODEL_NAME_PAIR& stPair : MODEL_NAMES)
-        {
-            if (std::strncmp(szDetailTypeEx, stPair.szModel, sizeof(device->m_stSearchInfo.szDetailTypeEx)) == 0)
-            {
-                std::strncpy(szDetailTypeEx, stPair.szDisplay, sizeof(device->m_stSearchInfo.szDetailTypeEx) - 1);
-                break;
-            }
-        }
+        ApplyDisplayModelName(device->m_stSearchInfo.szDetailTypeEx, sizeof(device->m_stSearchInfo.szDetailTypeEx));
     }
     m_pLabDevNum->setText(QString::number(m_pDevManager->GetDeviceList().size()));
     AddToDevicePages(device, false);

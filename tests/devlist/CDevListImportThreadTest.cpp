@@ -301,3 +301,35 @@ TEST_F(CDevListImportThreadTest, AnExportedListImportedUnchangedTriesEveryLoginW
     for (int nRow = 2; nRow <= 3; ++nRow)
         EXPECT_EQ(Cell(jsBook, nRow, 15).toString().toStdString(), "Incorrect username or password.") << nRow;
 }
+
+TEST_F(CDevListImportThreadTest, EmptyRowsGetNoResultEvenUpToAStrayCellAtTheLastRow)
+{
+    // Three devices, a blank row between two of them, and one stray cell at the sheet's last row.
+    QJsonArray jsRows{LayoutHeader(LAYOUTS[0]), LayoutRow(LAYOUTS[0], IMPORT_ROWS[0]), QJsonArray{},
+                      LayoutRow(LAYOUTS[0], IMPORT_ROWS[1]), LayoutRow(LAYOUTS[0], IMPORT_ROWS[9])};
+    const QString strPath = BookPath("stray.xlsx");
+    QString strError;
+    ASSERT_TRUE(WriteBook(strPath, QJsonObject{{"rows", jsRows}, {"cells", QJsonObject{{"A1048576", "stray"}}}},
+                          strError))
+        << strError.toStdString();
+    const qint64 nSizeBefore = QFileInfo(strPath).size();
+
+    EXPECT_TRUE(m_pImport->ImportThread(strPath, strError)) << strError.toStdString();
+    ASSERT_EQ(m_vecResults.size(), 1u);
+    const DEVLIST_IMPORT_RESULT& stResult = m_vecResults.front();
+    EXPECT_EQ(stResult.nRows, 4);
+    EXPECT_EQ(stResult.nDone, 4);
+    EXPECT_EQ(stResult.nSucceeded, 2);
+    EXPECT_LT(QFileInfo(strPath).size(), nSizeBefore + 4096) << "no result written into the empty rows";
+
+    // Read back without the independent reader, which would list every one of the million rows.
+    QXlsx::Document book(strPath);
+    ASSERT_TRUE(book.isLoadPackage()) << book.errorString().toStdString();
+    EXPECT_EQ(book.read(2, 15).toString(), "Succeed.");
+    EXPECT_FALSE(book.read(3, 15).isValid()) << "the blank row between devices";
+    EXPECT_EQ(book.read(4, 15).toString(), "Incorrect username or password.");
+    EXPECT_EQ(book.read(5, 15).toString(), "Succeed.");
+    EXPECT_FALSE(book.read(6, 15).isValid());
+    EXPECT_FALSE(book.read(1048575, 15).isValid());
+    EXPECT_EQ(book.read(1048576, 15).toString(), "IP and SN is null");
+}

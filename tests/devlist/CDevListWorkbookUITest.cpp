@@ -6,17 +6,21 @@
 #include "device/CDeviceManager.h"
 #include "widgets/CNotifyDlg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -227,6 +231,57 @@ TEST_F(CDevListWorkbookUITest, OtherMessagesNeitherStopNorHideARunningImport)
     EXPECT_EQ(m_pPageBox->Message(), "The batch addition of devices (1/3) has been completed. Please confirm.");
     EXPECT_EQ(Manager()->GetDeviceList().size(), 1u);
 }
+
+// The import's own box ended by its button, its title-bar close button or Esc.
+class CImportBoxEndingTest : public CDevListWorkbookUITest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(CImportBoxEndingTest, EveryWayOutOfTheImportBoxStopsTheImportAfterTheRowInProgress)
+{
+    const QString strPath = WriteList("list.xlsx", QJsonArray{ListRow("Book-pass-1", "192.168.7.21"),
+                                                              ListRow("Book-pass-1", "192.168.7.22"),
+                                                              ListRow("Book-pass-1", "192.168.7.30")});
+    QObject::connect(Manager(), &CDeviceManager::SigInsertDevice, m_pPage.get(), [this](IDevice*) { m_gate.Wait(); },
+                     Qt::DirectConnection);
+    m_answerer.Queue(strPath);
+    m_pWorkbook->ImportDevices();
+    ASSERT_TRUE(WaitUntil([this]() { return m_gate.IsParked(); }));
+    CNotifyDlg* pBox = m_pWorkbook->ImportBox();
+    ASSERT_TRUE(pBox->isVisible());
+
+    const QString strWay = GetParam();
+    if (strWay == "Stop Import") {
+        for (QPushButton* pButton : pBox->findChildren<QPushButton*>()) {
+            if (pButton->isVisible())
+                pButton->click();
+        }
+    } else if (strWay == "Close") {
+        pBox->CloseButton()->click();
+    } else {
+        QKeyEvent keyEsc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(pBox, &keyEsc);
+    }
+    EXPECT_TRUE(WaitUntil([pBox]() { return !pBox->isVisible(); }));
+    m_gate.Open();
+    ASSERT_TRUE(WaitDone());
+    EXPECT_TRUE(m_vecDone.front().bStopped);
+    EXPECT_TRUE(m_vecDone.front().bSaved);
+    EXPECT_EQ(m_vecDone.front().nDone, 1);
+    EXPECT_FALSE(m_bManualAdding.load());
+    EXPECT_EQ(m_pPageBox->Message(), "The batch addition of devices (1/3) has been completed. Please confirm.");
+    EXPECT_EQ(Manager()->GetDeviceList().size(), 1u);
+    QString strError;
+    const QJsonObject jsBook = ReadBook(strPath, strError);
+    EXPECT_EQ(Cell(jsBook, 2, 15).toString(), "Succeed.") << strError.toStdString();
+    EXPECT_TRUE(Cell(jsBook, 3, 15).toString().isEmpty());
+    EXPECT_TRUE(Cell(jsBook, 4, 15).toString().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CImportBoxEndingTest, ::testing::Values("Stop Import", "Close", "Esc"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == 'S' ? "StopButton" : info.param);
+                         });
 
 TEST_F(CDevListWorkbookUITest, ResultsThatCannotBeSavedInPlaceAreOfferedForAnotherFile)
 {

@@ -131,6 +131,57 @@ TEST_F(CInitInfoCfgTest, SaveRoundTripReadBySecondStore)
     EXPECT_FALSE(file.readAll().contains("never-saved"));
 }
 
+namespace {
+
+QStringList g_lstWarnings;
+
+void CollectWarning(QtMsgType eType, const QMessageLogContext&, const QString& strText)
+{
+    if (eType == QtWarningMsg)
+        g_lstWarnings.append(strText);
+}
+
+} // namespace
+
+TEST_F(CInitInfoCfgTest, DamagedFileKeepsTheDefaultsSaysSoAndStaysUntouched)
+{
+    const QByteArray baDeep = "<Setting><User Value=\"deep\"/>" + QByteArray("<a>").repeated(50000)
+        + QByteArray("</a>").repeated(50000) + "</Setting>";
+    struct DAMAGE_CASE
+    {
+        const char* szName;
+        QByteArray baXml;
+    };
+    const DAMAGE_CASE cases[] = {
+        {"nested 50,000 deep", baDeep},
+        {"cut short after a setting", "<Setting>\n <User Value=\"cut\" Default=\"\"/>\n <SearchIpS Va"},
+        {"end tag of another element", "<Setting><User Value=\"mixed\"></Users></Setting>"},
+        {"empty", ""},
+        {"second root", "<Setting><User Value=\"two\"/></Setting><Setting/>"},
+    };
+    for (const DAMAGE_CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        WriteCfg(c.baXml);
+        CInitInfoCfg cfg{QString()};
+        g_lstWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(CollectWarning);
+        const bool bLoaded = cfg.Load(CfgPath());
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(bLoaded);
+        EXPECT_EQ(cfg.values.User, "") << "nothing of a damaged file applies";
+        EXPECT_EQ(cfg.values.SearchIpS, "192.168.1.1");
+        ASSERT_EQ(g_lstWarnings.size(), 1);
+        EXPECT_TRUE(g_lstWarnings.front().contains("cannot be read")) << g_lstWarnings.front().toStdString();
+        QFile file(CfgPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.baXml);
+    }
+    // Settings nested within reason are still read: only the root's own children count.
+    WriteCfg("<Setting><User Value=\"kept\"><note><more/></note></User></Setting>");
+    CInitInfoCfg cfg(CfgPath());
+    EXPECT_EQ(cfg.values.User, "kept");
+}
+
 TEST_F(CInitInfoCfgTest, LanguageComesFromRegistry)
 {
     {

@@ -1,6 +1,7 @@
 // libFuzzer harness for the workbook reader. The first input byte picks the mode: 0-5 put the rest into one
 // part of a valid workbook (so the XML readers get fuzzed past the zip checks), 6-7 read the rest as a
-// whole file. A workbook that loads must also survive a write, a save and a second load.
+// whole file. A workbook that loads must also survive a round trip: cells written into a new and a kept row,
+// a save to memory (which may refuse, never write what does not read back) and a second load with both cells.
 
 #include "xlsx/CXlsxPackage.h"
 #include "xlsx/Document.h"
@@ -90,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.selectSheet(doc.sheetNames().value(0));
     // Fails on a chart sheet; then there is nothing to look for after the reload.
     const bool bWritten = doc.write(2, 3, QStringLiteral("=fuzz"), format);
+    // A cell of a row the sheet already holds, so that a kept row is rewritten too.
+    const QXlsx::CellRange used = doc.dimension();
+    const int nKeptRow = used.isValid() ? used.firstRow() : 1;
+    const int nKeptColumn = used.isValid() ? qMin(used.lastColumn() + 1, 16384) : 1;
+    const bool bKeptWritten = nKeptRow != 2 && doc.write(nKeptRow, nKeptColumn, QStringLiteral("kept row"));
     doc.setColumnWidth(2, 4, 12);
     QByteArray baSaved;
     QBuffer output(&baSaved);
@@ -104,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     again.selectSheet(doc.sheetNames().value(0));
     if (bWritten && again.read(2, 3).toString() != QLatin1String("=fuzz"))
+        abort();
+    if (bKeptWritten && again.read(nKeptRow, nKeptColumn).toString() != QLatin1String("kept row"))
         abort();
     Exercise(again);
     return 0;
