@@ -439,7 +439,7 @@ void CDeviceConfigUI::ReleaseDevice(IDevice* pDevice)
 
 void CDeviceConfigUI::SlotBtnFilterClicked()
 {
-    CDeviceManager* pManager = CDeviceManager::GetInstance();
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
     if (m_nApplyRemaining != 0) {
         ShowRefusal(tr("Setting up, please wait..."));
         return;
@@ -625,7 +625,7 @@ void CDeviceConfigUI::SlotItemDoubleClicked(QTreeWidgetItem* item, int /*column*
     m_pBtnGetDevInfo->hide();
     m_pLabPicture->setMovie(m_pMovieLoading);
     m_pMovieLoading->start();
-    CDeviceManager* pManager = CDeviceManager::GetInstance();
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
     if (!pManager || !pManager->RunDeviceWorker(pDevice, [pDevice]() { LoginDeviceThread(pDevice); })) {
         // No worker (the device is going away): the login ends here with its one message.
         STMESSAGE stMsg;

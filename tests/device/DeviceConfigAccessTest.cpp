@@ -8,6 +8,7 @@
 
 #include "foundation/ResultCodes.h"
 
+#include "bkconfigsdk.h"
 #include "bksim.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -124,6 +126,28 @@ TEST_F(DeviceConfigAccessTest, RepliesAreJudgedByTheirRule)
                 << "rule " << "TPRN"[i];
         }
     }
+}
+
+TEST_F(DeviceConfigAccessTest, NamedAndNumberedTransportsReportTheCall)
+{
+    CDevice* pDevice = Device(20, "IPC");
+    ASSERT_NE(pDevice, nullptr);
+    auto pNetwork = std::make_unique<BK_CFG_NETWORK_INFO>();
+    ASSERT_TRUE(pDevice->ConfigNamedRead("Network", -1, DevConst::NETWORK_CONFIG_BUFFER, 5000, pNetwork.get(),
+                                         sizeof(BK_CFG_NETWORK_INFO)));
+    EXPECT_GT(pNetwork->nInterfaceNum, 0);
+    EXPECT_TRUE(pDevice->ConfigNamedWrite("Network", -1, DevConst::NETWORK_CONFIG_BUFFER, 5000, pNetwork.get(),
+                                          sizeof(BK_CFG_NETWORK_INFO)));
+    EXPECT_NE(RequestLog().find("SetNamedConfig|SIMC1001|Network"), std::string::npos);
+    // A record the packer cannot take is refused before any call.
+    BK_SimClearRequestLog();
+    char szTiny[8] = {};
+    EXPECT_FALSE(pDevice->ConfigNamedWrite("NoSuchRecord", 0, 64, 5000, szTiny, sizeof(szTiny)));
+    EXPECT_EQ(RequestLog(), "");
+    // The simulated devices answer no numbered configuration yet: the call fails with a code.
+    int32_t nRecord[8] = {static_cast<int32_t>(sizeof(nRecord))};
+    EXPECT_FALSE(pDevice->ConfigNumberedRead(1300, 0, nRecord, sizeof(nRecord), 5000));
+    EXPECT_NE(CDevice::ConfigFailureCode(), 0u);
 }
 
 TEST_F(DeviceConfigAccessTest, ObjectInstanceRequestsCarryOnlyWhatIsGiven)
