@@ -19,8 +19,6 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include <mutex>
-
 namespace {
 
 struct NAV_TAB

@@ -155,7 +155,8 @@ uint32_t CDevice::GetObjectInstance(std::string strModule, int nChannel, std::st
     if (!ConfigJsonCall(jsRequest, DevConst::CONFIG_LARGE_REPLY_BUFFER, DevConst::OBJECT_INSTANCE_TIMEOUT_MS, RULE_N,
                         jsReply))
         return 0;
-    return JsonUInt(jsReply["result"]);
+    const Json::Value* pResult = JsonPath(jsReply, {"result"});
+    return pResult ? JsonUInt(*pResult) : 0;
 }
 
 bool CDevice::GetDefaultConfig(int nChannel, const char* szName, Json::Value& jsOut)
