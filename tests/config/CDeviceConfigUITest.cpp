@@ -7,6 +7,7 @@
 #include "device/CDevice.h"
 #include "foundation/ResultCodes.h"
 #include "foundation/ResultTexts.h"
+#include "media/QRecPlanConfig.h"
 #include "widgets/CDeviceLoginDlg.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QPasswordEdit.h"
@@ -331,4 +332,19 @@ TEST_F(CDeviceConfigUITest, RefreshReturnsToTheHintPageAndForgetsTheDevice)
     EXPECT_EQ(m_pFrame->DeviceTree()->topLevelItemCount(), 0);
     EXPECT_EQ(m_pFrame->CurrentDevice(), nullptr);
     EXPECT_EQ(m_pFrame->HintLabel()->text(), "* Alternatively double-click the device to get device information.");
+}
+
+TEST_F(CDeviceConfigUITest, ReleasedDeviceIsForgottenByTheFrameAndThePage)
+{
+    SearchFarm("farm-config-frame.json");
+    ASSERT_TRUE(OpenDevice(30));
+    IDevice* pRecorder = DeviceAt(30);
+    ASSERT_EQ(m_pFrame->CurrentDevice(), pRecorder);
+    m_pFrame->ReleaseDevice(DeviceAt(9));
+    EXPECT_EQ(m_pFrame->CurrentDevice(), pRecorder) << "another device changes nothing";
+    m_pFrame->ReleaseDevice(pRecorder);
+    EXPECT_EQ(m_pFrame->CurrentDevice(), nullptr);
+    EXPECT_EQ(m_pFrame->GetConfigPage()->GetDevice(), nullptr);
+    EXPECT_EQ(m_pFrame->GetConfigPage()->RecPlanTab()->GetDevice(), nullptr);
+    EXPECT_TRUE(Manager()->DeleteDevice(pRecorder));
 }
