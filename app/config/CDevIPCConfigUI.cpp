@@ -1,9 +1,75 @@
 #include "CDevIPCConfigUI.h"
 
-#include "device/IDevice.h"
+#include "CNetworkCfg.h"
 
-#include <QLabel>
+#include "device/CDevice.h"
+#include "device/CDeviceManager.h"
+#include "foundation/ResultCodes.h"
+#include "media/CStorageInfo.h"
+#include "media/CVideoConfig.h"
+#include "media/QRecPlanConfig.h"
+#include "remote/CRemoteSetDlg.h"
+#include "widgets/CNotifyDlg.h"
+#include "widgets/CPlaceholderPage.h"
+#include "widgets/QCustomRadioBox.h"
+#include "widgets/StyledWidgets.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+struct NAV_TAB
+{
+    const char* szText;
+    int nIndex;
+    int nReadOperate; // the operation whose message ends the tab's read
+};
+
+// Buttons in the order they are shown.
+const NAV_TAB NAV_TABS[] = {
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Video"), CDevIPCConfigUI::TAB_VIDEO, OPERATE_GET_VIDEO},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Encode"), CDevIPCConfigUI::TAB_ENCODE, OPERATE_GET_ENCODE},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Profile Management"), CDevIPCConfigUI::TAB_PROFILE,
+     OPERATE_GET_CONFIG_PROFILE},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Function"), CDevIPCConfigUI::TAB_FUNCTION, OPERATE_GET_FUNCTION},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "StorageInfo"), CDevIPCConfigUI::TAB_STORAGE, OPERATE_GET_STORAGE},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Network"), CDevIPCConfigUI::TAB_NETWORK, OPERATE_GET_NETWORK},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Rec Plan"), CDevIPCConfigUI::TAB_REC_PLAN, OPERATE_GET_RECORD},
+    {QT_TRANSLATE_NOOP("CDevIPCConfigUI", "Remote"), CDevIPCConfigUI::TAB_REMOTE, OPERATE_GET_REMOTE_CAMERAS},
+};
+
+bool IsWriteOperation(int nOperate)
+{
+    switch (nOperate) {
+    case OPERATE_SET_ENCODE:
+    case OPERATE_SET_VIDEO:
+    case OPERATE_SET_CONFIG_PROFILE:
+    case OPERATE_SET_FUNCTION:
+    case OPERATE_SET_STORAGE:
+    case OPERATE_SET_RECORD:
+    case OPERATE_SET_REMOTE_CAMERAS: return true;
+    default: return false;
+    }
+}
+
+bool IsNetworkRead(int nOperate)
+{
+    switch (nOperate) {
+    case OPERATE_GET_NETWORK:
+    case OPERATE_GET_ONVIF:
+    case OPERATE_GET_RTSP:
+    case OPERATE_GET_WEAK_AUTH:
+    case OPERATE_GET_DVRIP:
+    case OPERATE_GET_RTMP:
+    case OPERATE_GET_4G: return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 CDevIPCConfigUI::CDevIPCConfigUI(QWidget* parent)
     : QWidget(parent)
@@ -11,16 +77,60 @@ CDevIPCConfigUI::CDevIPCConfigUI(QWidget* parent)
     InitUI();
 }
 
-CDevIPCConfigUI::~CDevIPCConfigUI() = default;
+CDevIPCConfigUI::~CDevIPCConfigUI()
+{
+    delete m_pNotifyDlg;
+}
 
 void CDevIPCConfigUI::InitUI()
 {
-    m_pLabDevice = new QLabel(this);
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(0, 0, 0, 0);
-    pLayout->addWidget(m_pLabDevice);
-    pLayout->addStretch();
+    m_pNavLayout = new QHBoxLayout();
+    m_pNavLayout->setContentsMargins(0, 0, 0, 0);
+    for (const NAV_TAB& stTab : NAV_TABS) {
+        QAbstractButton* pButton =
+            CreateNavRadioBox(tr(stTab.szText), this, SLOT(SlotNavBtnClicked()));
+        pButton->setObjectName(QString("nav_%1").arg(stTab.nIndex));
+        m_pNavButtons[stTab.nIndex] = pButton;
+        m_pNavLayout->addWidget(pButton);
+    }
+    m_pNavLayout->addStretch();
+
+    // The tabs not built yet are honest placeholders; each later page takes its own slot in the stack.
+    m_pEncodeTab = new CPlaceholderPage(tr("Encode"));
+    m_pProfileTab = new CPlaceholderPage(tr("Profile Management"));
+    m_pFunctionTab = new CPlaceholderPage(tr("Function"));
+    m_pRecPlanConfig = new QRecPlanConfig();
+    m_pRemoteSetDlg = new CRemoteSetDlg();
+    m_pStorageInfo = new CStorageInfo();
+    m_pVideoConfig = new CVideoConfig();
+    m_pNetworkCfg = new CNetworkCfg();
+
+    m_pStackedLayout = new QStackedLayout();
+    m_pStackedLayout->setSpacing(0);
+    m_pStackedLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* pPages[TAB_COUNT] = {m_pVideoConfig, m_pEncodeTab,   m_pProfileTab,    m_pFunctionTab,
+                                  m_pStorageInfo, m_pNetworkCfg,  m_pRecPlanConfig, m_pRemoteSetDlg};
+    for (QWidget* pPage : pPages)
+        m_pStackedLayout->addWidget(pPage);
+
+    for (const NAV_TAB& stTab : NAV_TABS) {
+        m_mapPageIndex.insert(m_pNavButtons[stTab.nIndex], stTab.nIndex);
+        m_mapOperateButton.insert(stTab.nReadOperate, m_pNavButtons[stTab.nIndex]);
+    }
+
+    auto* pColumn = new QVBoxLayout();
+    pColumn->setContentsMargins(0, 0, 0, 0);
+    pColumn->addLayout(m_pNavLayout);
+    pColumn->addLayout(m_pStackedLayout, 1);
+    m_pOuterLayout = new QHBoxLayout(this);
+    m_pOuterLayout->setContentsMargins(0, 0, 0, 10);
+    m_pOuterLayout->addLayout(pColumn);
     PostInitUI();
+
+    m_pNotifyDlg = new CNotifyDlg(nullptr);
+    m_pNotifyDlg->SetFadeEffect(false, true, 200, 200);
+    m_pNavButtons[TAB_REC_PLAN]->hide();
+    m_pNavButtons[TAB_REMOTE]->hide();
 }
 
 int CDevIPCConfigUI::Activate(const QVariant& /*param*/)
@@ -30,12 +140,19 @@ int CDevIPCConfigUI::Activate(const QVariant& /*param*/)
 
 int CDevIPCConfigUI::DoCommand(const std::string& command, const QVariant& /*param*/)
 {
-    // A new search drops the device: its outstanding reads are forgotten.
-    if (command == "Refresh")
-    {
-        m_nPendingReads = 0;
-        SetDevice(nullptr);
+    if (command != "Refresh")
+        return 0;
+    // Every tab lets go of its device, not only the "Video" tab.
+    ReleaseDevice(nullptr);
+    std::vector<IDevice*> vecDevices;
+    if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+        vecDevices = pManager->GetDeviceList();
+    // Deletions run on this thread, so the copied pointers stay valid through the loop.
+    for (IDevice* pItem : vecDevices) {
+        if (pItem->m_strDevType == "IPC")
+            static_cast<CDevice*>(pItem)->StopPreview();
     }
+    ForgetPendingReads(nullptr);
     return 0;
 }
 
@@ -45,16 +162,201 @@ void CDevIPCConfigUI::SetContext(void* first, void* second)
     m_pContext[1] = second;
 }
 
-void CDevIPCConfigUI::SetDevice(IDevice* pDevice)
+void CDevIPCConfigUI::SetDevice(CDevice* pDevice)
 {
+    m_pVideoConfig->StopPreview();
     m_pDevice = pDevice;
-    m_pLabDevice->setText(pDevice ? QString::fromStdString(pDevice->m_strKey) : QString());
+    m_pVideoConfig->SetDevice(pDevice);
+    m_pStorageInfo->SetDevice(pDevice);
+    m_pRecPlanConfig->SetDevice(pDevice);
+    m_pRemoteSetDlg->SetDevice(pDevice);
+    m_pNetworkCfg->SetDevice(pDevice);
+}
+
+void CDevIPCConfigUI::ShowDevicePage(int nTab)
+{
+    if (m_pDevice) {
+        const std::string& strType = m_pDevice->m_strDevType;
+        if (strType == "IPC") {
+            m_pNavButtons[TAB_PROFILE]->show();
+            SetApplyToVisible(true);
+            m_pNavButtons[TAB_REC_PLAN]->hide();
+            m_pNavButtons[TAB_REMOTE]->hide();
+        } else if (strType == "NVR") {
+            m_pNavButtons[TAB_PROFILE]->hide();
+            SetApplyToVisible(false);
+            m_pNavButtons[TAB_REC_PLAN]->show();
+            m_pNavButtons[TAB_REMOTE]->show();
+        }
+    }
+    if (nTab >= TAB_VIDEO && nTab <= TAB_NETWORK)
+        m_pNavButtons[nTab]->click();
+}
+
+int CDevIPCConfigUI::CurrentTab() const
+{
+    return m_pStackedLayout->currentIndex();
+}
+
+void CDevIPCConfigUI::SetTabRead(int nTab, TAB_READ fnRead)
+{
+    if (nTab >= 0 && nTab < TAB_COUNT)
+        m_fnTabReads[nTab] = std::move(fnRead);
+}
+
+void CDevIPCConfigUI::SlotNavBtnClicked()
+{
+    auto* pButton = qobject_cast<QAbstractButton*>(sender());
+    if (!pButton || !m_mapPageIndex.contains(pButton))
+        return;
+    const int nTab = m_mapPageIndex.value(pButton, 0);
+    for (QAbstractButton* pOther : m_pNavButtons)
+        pOther->setChecked(pOther == pButton);
+    m_pStackedLayout->setCurrentIndex(nTab);
+
+    if (!m_pDevice || !m_pDevice->IsLoggedIn())
+        return;
+    m_pVideoConfig->StopPreview();
+    update();
+    SetApplyToVisible(m_pDevice->m_strDevType == "IPC");
+    if (nTab == TAB_STORAGE || nTab == TAB_REC_PLAN || nTab == TAB_REMOTE || nTab == TAB_NETWORK)
+        SetApplyToVisible(false);
+    // A tab whose page is not built yet starts no read.
+    const TAB_READ& fnRead = m_fnTabReads[nTab];
+    if (!fnRead)
+        return;
+    int nReadOperate = OPERATE_NONE;
+    for (const NAV_TAB& stTab : NAV_TABS) {
+        if (stTab.nIndex == nTab)
+            nReadOperate = stTab.nReadOperate;
+    }
+    CDevice* pDevice = m_pDevice;
+    NotePendingRead(pDevice, nReadOperate);
+    pButton->setEnabled(false);
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    TAB_READ fnWork = fnRead;
+    if (!pManager || !pManager->RunDeviceWorker(pDevice, [fnWork, pDevice]() { fnWork(pDevice); })) {
+        // Nothing runs, so no message will come for this entry.
+        TakePendingRead(pDevice, nReadOperate);
+        pButton->setEnabled(true);
+    }
+}
+
+void CDevIPCConfigUI::NotePendingRead(IDevice* pDevice, int nOperate)
+{
+    m_vecPending.append({pDevice, nOperate});
+}
+
+bool CDevIPCConfigUI::TakePendingRead(IDevice* pDevice, int nOperate)
+{
+    for (int i = 0; i < m_vecPending.size(); ++i) {
+        if (m_vecPending[i].pDevice == pDevice && m_vecPending[i].nOperate == nOperate) {
+            m_vecPending.remove(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CDevIPCConfigUI::ForgetPendingReads(IDevice* pDevice)
+{
+    for (int i = m_vecPending.size() - 1; i >= 0; --i) {
+        if (!pDevice || m_vecPending[i].pDevice == pDevice)
+            m_vecPending.remove(i);
+    }
+    EnableReadButtons();
+}
+
+void CDevIPCConfigUI::EnableReadButtons()
+{
+    for (QAbstractButton* pButton : m_mapOperateButton)
+        pButton->setEnabled(true);
+}
+
+void CDevIPCConfigUI::SetApplyToVisible(bool bVisible)
+{
+    if (m_pBtnApplyTo)
+        m_pBtnApplyTo->setVisible(bVisible);
+}
+
+void CDevIPCConfigUI::HandleDeviceMessage(const STMESSAGE& stMsg)
+{
+    const int nOperate = stMsg.emOperate;
+    if (IsWriteOperation(nOperate))
+        m_bSetting = false;
+    if (nOperate == OPERATE_STREAM_STARTED) {
+        if (stMsg.pDevice && stMsg.pDevice == m_pDevice)
+            m_pVideoConfig->DoCommand("VideoWindow", QVariant(QString()));
+        return;
+    }
+    // Only the entry of this very read goes; a read that was forgotten (offline, "Refresh", another device
+    // shown since) fills nothing.
+    bool bFill = true;
+    if (m_mapOperateButton.contains(nOperate) && nOperate != OPERATE_GET_NETWORK)
+        bFill = TakePendingRead(stMsg.pDevice, nOperate);
+    if (!bFill || !stMsg.pDevice || !m_pDevice || stMsg.pDevice != m_pDevice)
+        return;
+    if (QAbstractButton* pButton = m_mapOperateButton.value(nOperate, nullptr))
+        pButton->setEnabled(true);
+    switch (nOperate) {
+    case OPERATE_GET_VIDEO: m_pVideoConfig->DoCommand("", QVariant(QString())); break;
+    case OPERATE_GET_STORAGE: m_pStorageInfo->DoCommand("", QVariant(QString())); break;
+    case OPERATE_GET_RECORD: m_pRecPlanConfig->LoadRecordPlan(QVariant(QString())); break;
+    case OPERATE_DEVICE_INIT:
+    case OPERATE_GET_REMOTE_CAMERAS:
+    case OPERATE_SEARCH_DEVICE: m_pRemoteSetDlg->HandleDeviceMessage(stMsg); break;
+    default:
+        if (IsNetworkRead(nOperate))
+            m_pNetworkCfg->DoCommand("", QVariant(nOperate));
+        break;
+    }
 }
 
 void CDevIPCConfigUI::ResetDeviceState(IDevice* pDevice)
 {
     if (!pDevice || pDevice != m_pDevice)
         return;
-    if (m_nPendingReads > 0)
-        m_nPendingReads = 0;
+    m_pVideoConfig->StopPreview();
+    ForgetPendingReads(pDevice);
+}
+
+void CDevIPCConfigUI::ReleaseDevice(IDevice* pDevice)
+{
+    m_pVideoConfig->ReleaseDevice(pDevice);
+    m_pStorageInfo->ReleaseDevice(pDevice);
+    m_pRecPlanConfig->ReleaseDevice(pDevice);
+    m_pRemoteSetDlg->ReleaseDevice(pDevice);
+    m_pNetworkCfg->ReleaseDevice(pDevice);
+    if (pDevice) {
+        ForgetPendingReads(pDevice);
+        if (pDevice == m_pDevice)
+            m_pDevice = nullptr;
+    }
+}
+
+bool CDevIPCConfigUI::IsLANAccessGetting() const
+{
+    return m_pNetworkCfg && m_pNetworkCfg->IsLANAccessGetting();
+}
+
+bool CDevIPCConfigUI::IsLANAccessSaving() const
+{
+    return m_pNetworkCfg && m_pNetworkCfg->IsLANAccessSaving();
+}
+
+bool CDevIPCConfigUI::IsLANAccessMessage(int nOperate) const
+{
+    return m_pNetworkCfg && (m_pNetworkCfg->IsLANAccessGetting() || m_pNetworkCfg->IsLANAccessSaving()) &&
+           nOperate >= OPERATE_GET_ONVIF && nOperate <= OPERATE_SET_DVRIP;
+}
+
+bool CDevIPCConfigUI::PrepareApplyConfig()
+{
+    return false;
+}
+
+bool CDevIPCConfigUI::ApplyConfigThread(IDevice* /*pTarget*/)
+{
+    // No tab that can be applied is built yet; PrepareApplyConfig refuses, so no thread reaches here.
+    return false;
 }

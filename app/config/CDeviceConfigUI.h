@@ -1,9 +1,11 @@
 #pragma once
 
-#include "IAbstractUI.h"
-
 #include "device/DeviceRecords.h"
 
+#include "widgets/IAbstractUI.h"
+
+#include <QHash>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
@@ -11,13 +13,24 @@
 #include <string>
 
 class CDevIPCConfigUI;
+class CDeviceLoginDlg;
+class CNotifyDlg;
 class IDevice;
+class QHBoxLayout;
 class QLabel;
-class QListWidget;
+class QLineEdit;
+class QMovie;
+class QPaintEvent;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
 
-// Configuration frame (page 2): the initialised devices on the left and the device configuration page on the
-// right. For now it lists the devices the main window feeds it; login, "Apply to" and the batch configure
-// grow here. GUI thread only.
+// The "Device Config" page: the found devices in a tree grouped by type on the left; on the right a hint page
+// or, once a device is opened (logged in on a worker), the device configuration page. It also runs the "Apply
+// to" mode and is the first receiver of the configuration messages. GUI thread only.
 class CDeviceConfigUI : public QWidget, public UIPluginAPI::IAbstractUI
 {
     Q_OBJECT
@@ -40,12 +53,39 @@ public:
     void UpdateDevice(IDevice* pDevice);
     void HandleDeviceMessage(const STMESSAGE& stMsg);
     void ResetDeviceState(IDevice* pDevice);
+    // The device is about to be deleted (nullptr: any device): the frame and the page forget it.
+    void ReleaseDevice(IDevice* pDevice);
 
     bool IsLoggingIn() const { return m_bLoggingIn; }
     int GetApplyRemaining() const { return m_nApplyRemaining; }
     CDevIPCConfigUI* GetConfigPage() const { return m_pConfigPage; }
 
-    QVector<IDevice*> Devices() const { return m_vecDevices; }
+    // The login of the frame: logs in again with the stored account, waits, and posts the result (a worker).
+    static void LoginDeviceThread(IDevice* pDevice);
+    // True when a goes before b in a group (addresses numerically, other texts in numeric collation).
+    static bool CompareDeviceIP(const QString& strA, const QString& strB);
+    // The text a device is ordered by: the address without the port, or the serial of a P2P device.
+    static QString DisplayText(IDevice* pDevice);
+
+    // Views for the main window's tests and for tests.
+    QVector<IDevice*> Devices() const;
+    QTreeWidget* DeviceTree() const { return m_pTreeDevices; }
+    QLineEdit* FilterEdit() const { return m_pEditFilter; }
+    QToolButton* FilterButton() const { return m_pBtnFilter; }
+    QLabel* HintLabel() const { return m_pLabHint; }
+    QLabel* PictureLabel() const { return m_pLabPicture; }
+    QLabel* CountLabel() const { return m_pLabDevNum; }
+    QPushButton* ApplyToButton() const { return m_pBtnApplyTo; }
+    QPushButton* ConfigureButton() const { return m_pBtnBatchConfig; }
+    QPushButton* ReturnButton() const { return m_pBtnReturn; }
+    QPushButton* GetDevInfoButton() const { return m_pBtnGetDevInfo; }
+    CDeviceLoginDlg* LoginDialog() const { return m_pLoginDlg; }
+    CNotifyDlg* MessageBox() const { return m_pNotifyDlg; }
+    int CurrentPage() const;
+    bool IsMultiSelect() const { return m_bMultiSelect; }
+    int SelectedCount() const { return m_nSelectedCount; }
+    IDevice* CurrentDevice() const { return m_pCurrentDevice; }
+    QTreeWidgetItem* FindDeviceItem(IDevice* pDevice) const;
     STMESSAGE LastMessage() const { return m_stLastMsg; }
     int MessageCount() const { return m_nMessageCount; }
     IDevice* LastOfflineDevice() const { return m_pLastOffline; }
@@ -54,19 +94,66 @@ public:
     std::atomic<bool> m_bLoggingIn{false};
     std::atomic<int> m_nApplyRemaining{0};
 
+public slots:
+    void SlotBtnFilterClicked();
+    void SlotBtnGetDevInfoClicked();
+    void SlotItemClicked(QTreeWidgetItem* item, int column);
+    void SlotItemDoubleClicked(QTreeWidgetItem* item, int column);
+    void SlotItemChanged(QTreeWidgetItem* item, int column);
+    void SlotBtnApplyToClicked();
+    void SlotBtnBatchConfigClicked();
+    void SlotBtnReturnClicked();
+    void SlotLoginClicked(QString strName, QString strPswd);
+
 protected:
     virtual void InitUI();
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    void ClearDevices();
+    // What a device item is ordered by, kept beside each group's children so that inserting thousands of
+    // devices does not parse every address again for each comparison.
+    struct SORT_KEY
+    {
+        bool bManual = false;
+        bool bIPv4 = false;
+        qint64 nKey = 0;
+        QString strText;
+    };
+    static SORT_KEY MakeSortKey(IDevice* pDevice);
+    static bool SortsBefore(const SORT_KEY& stA, const SORT_KEY& stB);
+
+    void SetSingleDeviceMode(bool bSingle);
+    void ShowRefusal(const QString& strText);
+    void ClearTree();
+    void ShowHint();
+    void UpdateSelectedCount();
 
     std::string m_strName = "DeviceConfigUI";
-    void* m_pContext[2] = {nullptr, nullptr};
-    QLabel* m_pLabInfo = nullptr;
-    QListWidget* m_pListDevices = nullptr;
+    CNotifyDlg* m_pNotifyDlg = nullptr;
+    CDeviceLoginDlg* m_pLoginDlg = nullptr;
+    QHBoxLayout* m_pMainLayout = nullptr;
+    QLineEdit* m_pEditFilter = nullptr;
+    QToolButton* m_pBtnFilter = nullptr;
+    QTreeWidget* m_pTreeDevices = nullptr;
+    QVBoxLayout* m_pTreeLayout = nullptr;
+    QPushButton* m_pBtnApplyTo = nullptr;
+    QPushButton* m_pBtnBatchConfig = nullptr;
+    QPushButton* m_pBtnReturn = nullptr;
+    QLabel* m_pLabDevNum = nullptr;
+    QLabel* m_pLabPicture = nullptr;
+    QPushButton* m_pBtnGetDevInfo = nullptr;
+    QLabel* m_pLabHint = nullptr;
+    QWidget* m_pHintPage = nullptr;
+    QWidget* m_pDevicePage = nullptr;
+    QStackedLayout* m_pStackedLayout = nullptr;
+    int m_nApplyRunning = 0;
     CDevIPCConfigUI* m_pConfigPage = nullptr;
-    QVector<IDevice*> m_vecDevices; // not owned
-    QString m_strFilter;
+    void* m_pContext[2] = {nullptr, nullptr};
+    QMovie* m_pMovieLoading = nullptr;
+    bool m_bMultiSelect = false;
+    IDevice* m_pCurrentDevice = nullptr; // not owned
+    int m_nSelectedCount = 0;
+    QHash<QTreeWidgetItem*, QVector<SORT_KEY>> m_mapGroupKeys;
     STMESSAGE m_stLastMsg;
     int m_nMessageCount = 0;
     IDevice* m_pLastOffline = nullptr; // not owned; only compared

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -104,6 +105,58 @@ public:
     };
     static void IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pContext);
 
+    // Configuration access (CDeviceConfigAccess.cpp). Success rules of a reply: T the call succeeded, P and
+    // it parsed, R and its "result" is true, N and its "result" is not null.
+    enum CONFIG_RULE
+    {
+        RULE_T,
+        RULE_P,
+        RULE_R,
+        RULE_N,
+    };
+    // JSON request/reply: sends the styled request, parses the reply into jsReply; the outcome by the rule.
+    bool ConfigJsonCall(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, CONFIG_RULE eRule,
+                        Json::Value& jsReply);
+    // Named configuration: read as text, parsed by the packer into the record; packed and sent back.
+    bool ConfigNamedRead(const char* szName, int nChannel, int nBufferSize, int nTimeoutMs, void* pRecord,
+                         uint32_t nRecordSize);
+    bool ConfigNamedWrite(const char* szName, int nChannel, int nBufferSize, int nTimeoutMs, const void* pRecord,
+                          uint32_t nRecordSize);
+    // Numbered configuration: a record that begins with its own size, for a command number and channel.
+    bool ConfigNumberedRead(int nNumber, int nChannel, void* pRecord, uint32_t nRecordSize, int nTimeoutMs);
+    bool ConfigNumberedWrite(int nNumber, int nChannel, const void* pRecord, uint32_t nRecordSize, int nTimeoutMs);
+    // Reader step 1: false, and {this, MSG_CONFIG, op, 1, ERR_FAILED} when bNotify, while not logged in.
+    bool CheckConfigLogin(int nOperate, bool bNotify);
+    // A writer never sends a document that was not read successfully: false (no request) and the message.
+    bool CheckConfigRead(bool bRead, int nOperate, bool bNotify);
+    void PostConfigMessage(int nOperate, bool bOk, uint32_t nCode);
+    // The SDK's last error after a failed step, never 0.
+    static uint32_t ConfigFailureCode();
+
+    uint32_t GetObjectInstance(std::string strModule, int nChannel, std::string strName);
+    bool GetDefaultConfig(int nChannel, const char* szName, Json::Value& jsOut);
+
+    // Storage and record plan (CDeviceRecordPlan.cpp).
+    bool GetRecordConfig(int nChannel, bool bNotify);
+    bool SetRecordConfig(int nChannel, bool bNotify);
+    // The family's cached documents, allocated on first use; m_bRecordCfgRead is set by a read whose reply
+    // holds a table, so a write never sends a table that was not read.
+    struct RECORD_PLAN_CACHE
+    {
+        Json::Value m_jsRecordCfg;
+        bool m_bRecordCfgRead = false;
+    };
+    RECORD_PLAN_CACHE& RecordPlanCache();
+
+    // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
+    void AddHolder() { ++m_nHolders; }
+    void ReleaseHolder()
+    {
+        if (m_nHolders > 0)
+            --m_nHolders;
+    }
+    int GetHolders() const { return m_nHolders; }
+
     std::atomic<int32_t> m_nLoginMode{0};
     std::atomic<bool> m_bNeedInitStep{true};
     std::atomic<int32_t> m_nStateCode{0};
@@ -156,4 +209,12 @@ private:
     int32_t m_nCallbackRefs = 0;
     BK_HANDLE m_lRemoteSearch[2] = {0, 0};
     int32_t m_nRemoteSearchGen = 0;
+    int32_t m_nHolders = 0;
+    // Lazily allocated family caches (a leaf lock).
+    std::mutex m_mtxCaches;
+    std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
 };
+
+// The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is
+// no digit, -1 for an empty text or a failed call (*pErr = the SDK's last error).
+int QueryLevelDigit(BK_HANDLE lLoginHandle, int* pErr);

@@ -384,6 +384,37 @@ bool CDeviceManager::RunWorker(std::function<void()> fnWork)
     return true;
 }
 
+bool CDeviceManager::RunDeviceWorker(IDevice* pItem, std::function<void()> fnWork)
+{
+    CDevice* pDevice = static_cast<CDevice*>(pItem);
+    if (!pDevice)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(GlobalLock());
+        // Deletion marks the device under this lock, so a hold taken here is always seen by its drain.
+        if (pDevice->IsDeleting())
+            return false;
+        pDevice->AddHolder();
+    }
+    const bool bStarted = RunWorker([pDevice, fnWork]() {
+        struct HOLD_GUARD
+        {
+            CDevice* pDevice;
+            ~HOLD_GUARD()
+            {
+                std::lock_guard<std::mutex> lock(GlobalLock());
+                pDevice->ReleaseHolder();
+            }
+        } stGuard{pDevice};
+        fnWork();
+    });
+    if (!bStarted) {
+        std::lock_guard<std::mutex> lock(GlobalLock());
+        pDevice->ReleaseHolder();
+    }
+    return bStarted;
+}
+
 bool CDeviceManager::WaitWorkersIdle(int nTimeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mtxWorkers);
@@ -449,7 +480,7 @@ bool CDeviceManager::DrainDevice(CDevice* pDevice)
     for (int i = 0; i <= DevConst::DRAIN_TRIES; ++i) {
         {
             std::lock_guard<std::mutex> lock(GlobalLock());
-            if (pDevice->GetCallbackRefs() < 1)
+            if (pDevice->GetCallbackRefs() < 1 && pDevice->GetHolders() < 1)
                 return true;
         }
         if (i < DevConst::DRAIN_TRIES)

@@ -4,7 +4,7 @@
 //   1. CDeviceManager search lock (m_mtxSearch) - guards the stop flag and the searching flag only.
 //   2. Disconnect-listener lock - held while the batch engine's listener runs (it takes its own task lock).
 //   3. Global device-list lock (CDeviceManager::GlobalLock()) - singleton pointer, device list, P2P port map,
-//      callback counters, handles being logged out, and a listed device's search record and key.
+//      callback counters, worker holds, handles being logged out, and a listed device's search record and key.
 //   4. A device's call lock (CDevice::CallLock()) - SDK calls on the login handle, remote-search handles.
 //   5. A device's handle lock - the login handle.
 //   6. A device's state lock - live view, preview token, removal claim.
@@ -97,6 +97,10 @@ public:
     // Runs fnWork on a worker thread that exit waits for (WaitWorkersIdle); false when no thread could be
     // started, and fnWork then never runs. Exceptions end the work, not the program.
     bool RunWorker(std::function<void()> fnWork);
+    // RunWorker for work on one device: the worker holds the device, so its deletion waits for (or, past the
+    // release protocol's limit, refuses while) the worker runs. False, without running fnWork, for a device
+    // being deleted or when no thread could be started.
+    bool RunDeviceWorker(IDevice* pDevice, std::function<void()> fnWork);
     // Waits (worker or exit only) until the manager's workers have ended; false after nTimeoutMs.
     bool WaitWorkersIdle(int nTimeoutMs);
     int64_t P2PHandle() const { return m_lP2PHandle; }

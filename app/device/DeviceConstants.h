@@ -89,3 +89,14 @@ constexpr int VERIFY_IP_SEARCH_WAIT_MS = 3000;
 constexpr const char* DEFAULT_SUBNET_MASK = "255.255.255.0";
 
 } // namespace DevConst
+
+namespace DevConst {
+
+// Configuration access: the reply buffer of defaults, object instances, storage and the function tab, and the
+// short wait of an object-instance request.
+constexpr int CONFIG_LARGE_REPLY_BUFFER = 40960;
+constexpr int OBJECT_INSTANCE_TIMEOUT_MS = 500;
+// The configuration frame's login waits this long before it reports.
+constexpr int CONFIG_LOGIN_SETTLE_MS = 300;
+
+} // namespace DevConst

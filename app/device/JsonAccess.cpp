@@ -38,3 +38,26 @@ std::string WriteJson(const Json::Value& jsValue)
     Json::StreamWriterBuilder builder;
     return Json::writeString(builder, jsValue);
 }
+
+std::string WriteStyledJson(const Json::Value& jsValue)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    return Json::writeString(builder, jsValue);
+}
+
+uint32_t JsonUInt(const Json::Value& jsValue)
+{
+    if (jsValue.isBool())
+        return jsValue.asBool() ? 1u : 0u;
+    if (jsValue.isUInt())
+        return jsValue.asUInt();
+    if (jsValue.isDouble() && jsValue.asDouble() >= 0.0 && jsValue.asDouble() <= 4294967295.0)
+        return static_cast<uint32_t>(jsValue.asDouble());
+    return 0u;
+}
+
+bool JsonIsTrue(const Json::Value* pValue)
+{
+    return pValue && pValue->isBool() && pValue->asBool();
+}

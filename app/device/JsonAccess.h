@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -13,3 +14,9 @@ bool ParseJson(const char* szText, Json::Value& jsValue);
 const Json::Value* JsonPath(const Json::Value& jsRoot, std::initializer_list<const char*> lstPath);
 // Request text for the device (styled).
 std::string WriteJson(const Json::Value& jsValue);
+// Request text in the configuration transport's form: sorted keys, three-space indentation.
+std::string WriteStyledJson(const Json::Value& jsValue);
+// A member read as an unsigned number; 0 when it is missing, null, negative, of another type or too large.
+uint32_t JsonUInt(const Json::Value& jsValue);
+// True only for a boolean true.
+bool JsonIsTrue(const Json::Value* pValue);

@@ -44,6 +44,8 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_CONFIG_INFO_NOT_FOUND = 0x60000019u,
     // A language that the device does not offer.
     ERR_LANGUAGE_NOT_OFFERED = 0x6000001Au,
+    // A write of a configuration that was never read successfully from the device; nothing was sent.
+    ERR_CONFIG_NOT_READ = 0x6000001Du,
 };
 
 // Device operations (spelled as stored); each has a display text. The fixed type keeps values from outside

@@ -64,6 +64,7 @@ const RESULT_TEXT RESULT_TEXTS[] = {
     {0x60000018u, QT_TRANSLATE_NOOP("QObject", "The device does not support this standard.")},
     {0x60000019u, QT_TRANSLATE_NOOP("QObject", "Config info not found")},
     {0x6000001Au, QT_TRANSLATE_NOOP("QObject", "The device does not offer this language.")},
+    {0x6000001Du, QT_TRANSLATE_NOOP("QObject", "The configuration has not been read from the device.")},
     {0x70000001u, QT_TRANSLATE_NOOP("QObject", "Incorrect username or password.")},
     {0x70000002u, QT_TRANSLATE_NOOP("QObject", "Account doesn't exist.")},
     {0x70000003u, QT_TRANSLATE_NOOP("QObject", "Login timed out.")},

@@ -397,10 +397,9 @@ bool VdProvix::IsBusy(DEVLIST_BUSY_STATE eState)
     return false;
 }
 
-void VdProvix::ReleaseConfigDevice(IDevice* /*pDevice*/)
+void VdProvix::ReleaseConfigDevice(IDevice* pDevice)
 {
-    // The configuration frame keeps no logged-in device of its own yet; the rebuild after a deletion drops
-    // the device from its list.
+    m_pDeviceConfigUI->ReleaseDevice(pDevice);
 }
 
 bool VdProvix::RefuseWhenBusy()

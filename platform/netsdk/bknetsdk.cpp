@@ -146,7 +146,7 @@ BK_API bool BK_QueryDevState(BK_HANDLE lLoginID, int32_t nType, void* pBuf, int3
 
 BK_API bool BK_QueryByType(BK_HANDLE lLoginID, int32_t nType, const void* pIn, void* pOut, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QueryByType"); });
+    return SimGuard(false, [&] { return Net().QueryByType(lLoginID, nType, pIn, pOut, nWaitTime); });
 }
 
 BK_API bool BK_QuerySystemInfo(BK_HANDLE lLoginID, int32_t nType, const void* pIn, void* pOut, int32_t nWaitTime)

@@ -1,6 +1,7 @@
 #include "bksim.h"
 
 #include "sim/CSimNetwork.h"
+#include "sim/SimConfigAccess.h"
 #include "sim/SimGuard.h"
 #include "sim/SimP2PBridge.h"
 
@@ -115,6 +116,11 @@ BK_API int32_t BK_SimGetDeviceJson(const char* szSerial, char* szBuffer, int32_t
 BK_API int32_t BK_SimRequestLog(char* szBuffer, int32_t nBufferSize)
 {
     return SimGuard(0, [&] { return CopyOut(Net().GetRequestLog(), szBuffer, nBufferSize) + 1; });
+}
+
+BK_API int32_t BK_SimRequestParams(char* szBuffer, int32_t nBufferSize)
+{
+    return SimGuard(0, [&] { return CopyOut(SimRequestParamsText(), szBuffer, nBufferSize) + 1; });
 }
 
 BK_API void BK_SimClearRequestLog(void)

@@ -78,4 +78,19 @@ for i in $(seq 0 11); do
     frames+=("$tmp/refresh$(printf %02d "$i").png")
 done
 to_gif "$out/refresh_p.gif" 70 "${frames[@]}"
+# Configuration frame: the shown device's mark, the failed-open picture, the login dialog's field icons and the
+# loading animation (the waiting arc, larger).
+render "$src/radio_check_n.svg" "$out/radio_check_n.png" "$ACCENT"
+render "$src/loadfaile.svg" "$out/loadfaile.png" "$ACCENT"
+for name in username password; do
+    printf 'svg { color: %s; }\n' "$ICON" > "$tmp/colour.css"
+    rsvg-convert --stylesheet "$tmp/colour.css" -w 14 -h 14 -o "$out/$name.png" "$src/$name.svg"
+done
+frames=()
+for i in $(seq 0 11); do
+    sed "s/@ANGLE@/$((i * 30))/" "$src/waitting-frame.svg" > "$tmp/load$i.svg"
+    rsvg-convert -w 64 -h 64 "$tmp/load$i.svg" -o "$tmp/load$(printf %02d "$i").png"
+    frames+=("$tmp/load$(printf %02d "$i").png")
+done
+to_gif "$out/loading.gif" 80 "${frames[@]}"
 echo "skin rendered to $out"

@@ -41,9 +41,10 @@ TEST(ResultTextsTest, EveryListedCodeHasItsOwnText)
         ++nCodes;
         setTexts.insert(strText);
     }
-    // 148 codes with 131 distinct texts, plus the code of a language the device does not offer.
-    EXPECT_EQ(nCodes, 149);
-    EXPECT_EQ(setTexts.size(), 132);
+    // 148 codes with 131 distinct texts, plus the code of a language the device does not offer and that of a
+    // configuration write refused because the configuration was never read.
+    EXPECT_EQ(nCodes, 150);
+    EXPECT_EQ(setTexts.size(), 133);
 }
 
 TEST(ResultTextsTest, SpotChecks)

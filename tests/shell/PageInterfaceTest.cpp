@@ -3,6 +3,7 @@
 #include "config/CDevIPCConfigUI.h"
 #include "config/CDeviceConfigUI.h"
 #include "config/IAbstractUI.h"
+#include "foundation/ResultCodes.h"
 #include "devlist/CDevManagerUI.h"
 #include "devlist/CDevUpgradeUI.h"
 #include "sdcard/CSDCardInfoUI.h"
@@ -61,7 +62,8 @@ TEST_F(PageInterfaceTest, RefreshDropsTheListsAndForgetsPendingReads)
 {
     QWidget wndParent;
     CDeviceConfigUI pageConfig(&wndParent);
-    pageConfig.GetConfigPage()->m_nPendingReads = 2;
+    pageConfig.GetConfigPage()->NotePendingRead(nullptr, OPERATE_GET_ENCODE);
+    pageConfig.GetConfigPage()->NotePendingRead(nullptr, OPERATE_GET_RECORD);
     pageConfig.DoCommand("Refresh", QVariant(QString()));
     EXPECT_EQ(pageConfig.GetConfigPage()->GetPendingReadCount(), 0);
 }

@@ -6,6 +6,7 @@
 
 #include "config/CDevIPCConfigUI.h"
 #include "config/CDeviceConfigUI.h"
+#include "config/CNetworkCfg.h"
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
@@ -215,13 +216,19 @@ TEST_F(VdProvixTest, RefreshIsRefusedWhileAPageIsBusy)
         {"login", [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->m_bLoggingIn = b; },
          "Logging in, please wait..."},
         {"access-control read",
-         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->m_bLANAccessGetting = b; },
+         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab()->m_bLANAccessGetting = b; },
          "Device is getting config, please wait..."},
         {"reads outstanding",
-         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->m_nPendingReads = b ? 3 : 0; },
+         [](VdProvix* w, bool b) {
+             CDevIPCConfigUI* pPage = w->GetDeviceConfigUI()->GetConfigPage();
+             if (b)
+                 pPage->NotePendingRead(nullptr, OPERATE_GET_ENCODE);
+             else
+                 pPage->ForgetPendingReads(nullptr);
+         },
          "Device is getting config, please wait..."},
         {"access-control write",
-         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->m_bLANAccessSaving = b; },
+         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab()->m_bLANAccessSaving = b; },
          "Device is setting config, please wait..."},
         {"apply to", [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->m_nApplyRemaining = b ? 1 : 0; },
          "Setting up, please wait..."},
@@ -465,6 +472,9 @@ TEST_F(VdProvixTest, EachMessageClassReachesItsPage)
         stMsg.nMsgType = c.nMsgType;
         stMsg.emOperate = 1;
         stMsg.nStatus = c.nStatus;
+        // The configuration frame shows a result (any but a login or a successful read) in the result dialog.
+        if (c.nMsgType == MSG_CONFIG || c.nMsgType == MSG_REMOTE_INIT)
+            m_answerer.Queue("Close");
         // Through the manager's signal, as the device layer sends it.
         CDeviceManager::GetInstance()->PostDeviceMessage(stMsg);
         QCoreApplication::processEvents();

@@ -559,6 +559,22 @@ typedef void (*BK_STREAM_STAT_CALLBACK)(BK_HANDLE lLoginID, BK_HANDLE lRealHandl
 #define BK_QUERY_PASSWORD_RULES 9
 #define BK_QUERY_LIGHT_CAPS 34
 #define BK_SYSINFO_ENCODE_CAPS 15
+// Interface-level query (BK_QUERY_LEVEL_DIGIT): a short text such as "V3" whose second character is the level.
+typedef struct BK_IN_QUERY_LEVEL
+{
+    int32_t dwSize; // 0: 8
+    int32_t nType;  // 4: 1
+} BK_IN_QUERY_LEVEL;
+BK_CHECK_SIZE(BK_IN_QUERY_LEVEL, 8);
+
+typedef struct BK_OUT_QUERY_LEVEL
+{
+    int32_t dwSize;    // 0: 20
+    char szLevel[16];  // 4
+} BK_OUT_QUERY_LEVEL;
+BK_CHECK_SIZE(BK_OUT_QUERY_LEVEL, 20);
+BK_CHECK_OFFSET(BK_OUT_QUERY_LEVEL, szLevel, 4);
+
 // Device control and user operation numbers.
 #define BK_CTRL_RECORDER_RESET 110
 #define BK_USER_OP_MODIFY_PASSWORD 6

@@ -47,6 +47,10 @@ BK_API int32_t BK_SimGetDeviceJson(const char* szSerial, char* szBuffer, int32_t
 // size the whole log needs, NUL included.
 BK_API int32_t BK_SimRequestLog(char* szBuffer, int32_t nBufferSize);
 BK_API void BK_SimClearRequestLog(void);
+// Parameters of every JSON request the devices received, one line "<method>|<params as compact JSON>", with
+// the values of password, pwd, Password, Keys and authN masked; cleared with the request log. Copies as much as
+// fits and returns the size the whole text needs, NUL included.
+BK_API int32_t BK_SimRequestParams(char* szBuffer, int32_t nBufferSize);
 
 // Local IPv4 addresses the simulation assumes for relative farm addresses in searches by address list
 // (comma-separated; null = the machine's own). Addresses that made a broadcast search are added by themselves.

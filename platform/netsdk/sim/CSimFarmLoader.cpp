@@ -109,7 +109,8 @@ const std::set<std::string> DEVICE_KEYS = {
     "repeatAnswers", "port", "udpPort", "webPort", "rtspPort", "httpsPort", "httpsEnable", "tlsPort", "loginMethod",
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
-    "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras"};
+    "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
+    "levelText"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -241,6 +242,7 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
         d.bDropsOnIpChange = GetBool(js, "dropsOnIpChange", false, strWhere);
     }
     d.bLostOnIpChange = GetBool(js, "lostOnIpChange", false, strWhere);
+    d.strLevelText = GetString(js, "levelText", "V3", strWhere);
     if (js.isMember("p2p")) {
         const Json::Value& jsP2P = js["p2p"];
         const std::string strAt = strWhere + ", p2p";

@@ -1,6 +1,8 @@
 #include "CSimNetwork.h"
 
 #include "DefaultFarm.h"
+#include "SimConfigAccess.h"
+#include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
 #include "SimLastError.h"
@@ -841,7 +843,9 @@ std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const 
         jsReply["error"]["code"] = nCode;
         jsReply["error"]["message"] = szMessage;
     };
-    if (strMethod == "configManager.getConfig" || strMethod == "configManager.setConfig") {
+    if (const SIM_RPC_ANSWER fnAnswer = FindRpcAnswer(strMethod)) {
+        fnAnswer(d, jsRequest, jsReply);
+    } else if (strMethod == "configManager.getConfig" || strMethod == "configManager.setConfig") {
         if (!jsParams.isObject() || !jsParams["name"].isString()) {
             refuse(268959743, "Invalid params");
             return JsonText(jsReply);
@@ -885,6 +889,7 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
         SimSetLastError(BK_ERR_RPC_REQUEST);
         return false;
     }
+    SimRecordRequestParams(jsRequest);
     const std::string strMethod = jsRequest["method"].asString();
     const Json::Value& jsParams = jsRequest["params"];
     const std::string strConfigName =
@@ -902,6 +907,25 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     if (bAddressChanged) {
         m_bIndexDirty = true;
         DropDeviceSessionsLocked(stCall.pDevice);
+    }
+    return true;
+}
+
+bool CSimNetwork::QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, "QueryByType", {std::to_string(nType)}, nWaitTime, stCall))
+        return false;
+    const SIM_QUERY_ANSWER fnAnswer = FindQueryAnswer(nType);
+    if (fnAnswer == nullptr || pIn == nullptr || pOut == nullptr) {
+        SimSetLastError(fnAnswer == nullptr ? BK_ERR_NOT_SUPPORTED : BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint32_t nError = 0;
+    if (!fnAnswer(*stCall.pDevice, pIn, pOut, nError)) {
+        SimSetLastError(nError);
+        return false;
     }
     return true;
 }
@@ -1661,6 +1685,7 @@ std::string CSimNetwork::GetRequestLog()
 
 void CSimNetwork::ClearRequestLog()
 {
+    SimClearRequestParams();
     std::lock_guard<std::mutex> lock(m_mutexLog);
     m_deqLog.clear();
 }

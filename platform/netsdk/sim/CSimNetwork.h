@@ -69,6 +69,8 @@ public:
     bool StopRealPlay(BK_HANDLE lRealHandle);
     bool SetRealDataCallback(BK_HANDLE lRealHandle, BK_REAL_DATA_CALLBACK cbData, void* pUser);
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
+    // Query by type, answered by the family that registered the type.
+    bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 

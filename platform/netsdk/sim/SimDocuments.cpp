@@ -1,6 +1,7 @@
 #include "SimDocuments.h"
 
 #include "SimAddress.h"
+#include "SimDispatchTable.h"
 
 #include <cstring>
 #include <memory>
@@ -261,7 +262,11 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
             return true;
         }
     }
-    return nChannel == -1 || IsBuiltinName(strName) ? BuiltinTable(d, nAnchor, strName, jsTable) : false;
+    if (nChannel == -1 || IsBuiltinName(strName))
+        return BuiltinTable(d, nAnchor, strName, jsTable);
+    // A channel table never written holds the family's default.
+    const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);
+    return fnDefault != nullptr && fnDefault(d, nChannel, jsTable);
 }
 
 bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName, int nChannel,

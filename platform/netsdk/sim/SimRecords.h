@@ -110,6 +110,9 @@ struct SIM_DEVICE
     // Configuration tables written through the SDK or given by the farm: name -> channel -> table.
     std::map<std::string, std::map<int, Json::Value>> mapConfigs;
     Json::Value jsRemoteCameras;
+    // Configuration access: the interface-level text (query type 1) and the object instances handed out.
+    std::string strLevelText = "V3";
+    std::map<std::string, uint32_t> mapInstances;
 
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;
