@@ -1,6 +1,12 @@
 #include "MainFrame.h"
 
 #include "PageBase.h"
+#include "PageInstallEnd.h"
+#include "PageInstallStart.h"
+#include "PageInstalling.h"
+#include "PageUnInstallEnd.h"
+#include "PageUnInstallStart.h"
+#include "PageUnInstalling.h"
 #include "SetupConstants.h"
 #include "SetupGlobals.h"
 #include "SetupManager.h"
@@ -78,7 +84,18 @@ void MainFrame::OpenPage(const QString& strPageId, const QString& strParam)
 
 PageBase* MainFrame::CreatePage(const QString& strPageId)
 {
-    Q_UNUSED(strPageId);
+    if (strPageId == SetupConst::PAGE_INSTALL_START)
+        return new PageInstallStart(this);
+    if (strPageId == SetupConst::PAGE_INSTALL_ING)
+        return new PageInstalling(this);
+    if (strPageId == SetupConst::PAGE_INSTALL_END)
+        return new PageInstallEnd(this);
+    if (strPageId == SetupConst::PAGE_UNINSTALL_START)
+        return new PageUnInstallStart(this);
+    if (strPageId == SetupConst::PAGE_UNINSTALL_ING)
+        return new PageUnInstalling(this);
+    if (strPageId == SetupConst::PAGE_UNINSTALL_END)
+        return new PageUnInstallEnd(this);
     return new PageBase(this);
 }
 

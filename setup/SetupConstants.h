@@ -12,6 +12,17 @@ constexpr const char* VALUE_LANGUAGE = "Language";
 constexpr const char* VALUE_INSTALLED = "installed";
 constexpr const char* VALUE_DEFAULT = "Default";
 constexpr const char* VALUE_ENV = "env";
+constexpr const char* UNINSTALL_KEY_PARENT = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr const char* UNINSTALL_KEY =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tavrin Provix";
+// The version written to the registry, apart from the one shown.
+constexpr const char* REGISTRY_VERSION = "V2.000.0000001.4";
+// The program in the install folder and the script that uninstalls it.
+constexpr const char* PROGRAM_FILE = "VdProvix";
+constexpr const char* UNINSTALLER_FILE = "uninst";
+constexpr const char* DEFAULT_INSTALL_PARENT = "C:/Program Files (x86)/";
+constexpr const char* LICENSE_FOLDER = "/Resources/License";
+constexpr const char* START_MENU_UNINSTALL = "Uninstall";
 
 // Executable names of the main program. VDPROVIX_SETUP_PROGRAM_NAMES ("a;b") replaces them in tests, so
 // no test can stop a program it did not start.

@@ -178,8 +178,8 @@ bool SetupPublic::RemovePath(const QString& strPath)
 
 bool SetupPublic::WriteRegistryValue(const QString& strKey, const QString& strName, const QString& strValue)
 {
-    CRegistry::SetValue(strKey, strName, strValue);
-    return true;
+    // The outcome is reported, so the install can say which values it could not write.
+    return CRegistry::SetValue(strKey, strName, strValue);
 }
 
 bool SetupPublic::ReadRegistryValue(const QString& strKey, const QString& strName, QString& strValue)

@@ -96,12 +96,22 @@ TEST_F(MainFrameTest, CloseButtonGoesThroughThePage)
     frame.show();
     PageBase* pPage = frame.CurrentPage();
     ASSERT_NE(pPage, nullptr);
-    bool bAsked = false;
-    QObject::connect(pPage, &PageBase::SignalPageClose, [&] { bAsked = true; });
+    bool bClosed = false;
+    QObject::connect(pPage, &PageBase::SignalPageClose, [&] { bClosed = true; });
+
+    // The page asks first; Cancel keeps the wizard open.
+    m_answerer.Queue("Cancel");
     frame.CloseButton()->click();
-    EXPECT_TRUE(frame.isVisible()) << "the page decides, not the button";
+    ASSERT_TRUE(WaitUntil([&] { return m_answerer.Pending() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(bClosed);
+
+    m_answerer.Queue("OK");
+    frame.CloseButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return !frame.isVisible(); }));
-    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(bClosed);
+    EXPECT_EQ(m_answerer.ShownTexts().last(), "Exit will interrupt the installation process, confirm to exit?");
 }
 
 TEST_F(MainFrameTest, LanguageChangeLeavesTheProductTitleAlone)
