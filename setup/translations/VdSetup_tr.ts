@@ -66,4 +66,133 @@
         <translation>Klasöre yazma izni yok.</translation>
     </message>
 </context>
+<context>
+    <name>PageInstallStart</name>
+    <message>
+        <source>install now</source>
+        <translation>Şimdi kur</translation>
+    </message>
+    <message>
+        <source>Select Language:</source>
+        <translation>Dil seçin:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Gözat</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Klasör Aç</translation>
+    </message>
+    <message>
+        <source>Read and agree to all the terms in the&lt;br&gt;%1%2 Service Agreement%3</source>
+        <translation>&lt;br&gt;%1%2 Hizmet Sözleşmesi%3 koşullarını okudum ve kabul ediyorum</translation>
+    </message>
+    <message>
+        <source>Please read and agree to the "%1 Service Agreement"</source>
+        <translation>Lütfen "%1 Hizmet Sözleşmesi"ni okuyup kabul edin</translation>
+    </message>
+    <message>
+        <source>Exit will interrupt the installation process, confirm to exit?</source>
+        <translation>Çıkmak kurulumu yarıda keser, çıkılsın mı?</translation>
+    </message>
+</context>
+<context>
+    <name>PageInstalling</name>
+    <message>
+        <source>Exit will interrupt the installation process, confirm to exit?</source>
+        <translation>Çıkmak kurulumu yarıda keser, çıkılsın mı?</translation>
+    </message>
+    <message>
+        <source>installed %1%</source>
+        <translation>%1% kuruldu</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Yeniden dene</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Durdur</translation>
+    </message>
+    <message>
+        <source>%1 file failed to install and may be occupied by other programs, please close it and try again</source>
+        <translation>%1 dosyası kurulamadı, başka bir program kullanıyor olabilir; kapatıp yeniden deneyin</translation>
+    </message>
+    <message>
+        <source>%1 file installation failed, it may be blocked by security guards and other software errors, please cancel the interception or temporarily exit the security guards and try again</source>
+        <translation>%1 dosyası kurulamadı; güvenlik yazılımı engellemiş veya başka bir hata oluşmuş olabilir. Engeli kaldırın ya da güvenlik yazılımını geçici olarak kapatıp yeniden deneyin</translation>
+    </message>
+    <message>
+        <source>The installation finished, but these items could not be written: %1</source>
+        <translation>Kurulum tamamlandı, ancak şu öğeler yazılamadı: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageInstallEnd</name>
+    <message>
+        <source>Install Finished</source>
+        <translation>Kurulum Tamamlandı</translation>
+    </message>
+    <message>
+        <source>Run %1</source>
+        <translation>%1 çalıştır</translation>
+    </message>
+    <message>
+        <source>Create desktop shortcut</source>
+        <translation>Masaüstü kısayolu oluştur</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Bitti</translation>
+    </message>
+    <message>
+        <source>Scan the code to download the Tavrin Provix App</source>
+        <translation>Tavrin Provix uygulamasını indirmek için kodu tarayın</translation>
+    </message>
+</context>
+<context>
+    <name>PageUnInstallStart</name>
+    <message>
+        <source>Confirm to uninstall %1</source>
+        <translation>%1 kaldırılsın mı</translation>
+    </message>
+    <message>
+        <source>let me think again</source>
+        <translation>biraz düşüneyim</translation>
+    </message>
+    <message>
+        <source>Reluctant to uninstall</source>
+        <translation>Yine de kaldır</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to uninstall %1?</source>
+        <translation>%1 kaldırılsın mı?</translation>
+    </message>
+</context>
+<context>
+    <name>PageUnInstalling</name>
+    <message>
+        <source>speed of progress %1%</source>
+        <translation>ilerleme %1%</translation>
+    </message>
+    <message>
+        <source>These items could not be removed: %1</source>
+        <translation>Şu öğeler kaldırılamadı: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageUnInstallEnd</name>
+    <message>
+        <source>Uninstalled %1</source>
+        <translation>%1 kaldırıldı</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+</context>
+<context>
+    <name>InstallThread</name>
+</context>
 </TS>
