@@ -47,6 +47,13 @@ protected:
         m_strInstall = Root() + "/drives/C/Program Files (x86)/Tavrin Provix";
         ASSERT_TRUE(QDir().mkpath(m_strSource));
     }
+    // The worker's thread ends before the fixture puts the environment and the clock back.
+    void TearDown() override
+    {
+        m_pSpy.reset();
+        m_pWorker.reset();
+        CSetupTestBase::TearDown();
+    }
 
     static bool WriteFile(const QString& strPath, const QByteArray& baData = "data")
     {
