@@ -28,9 +28,6 @@ public:
     InstallThread();
     ~InstallThread() override;
 
-    // 0 copied, 1 the existing target cannot be removed, 2 the copy or the folder failed.
-    int CopyLocalFile(QString strSrc, QString strDst, bool bCover = true);
-
     // The unpacked program: "<temp>/<product title>/VdProvix".
     static QString AwaitedFile(const QString& strTempPath);
 
@@ -45,6 +42,8 @@ public slots:
     void OnInstallFile(int iFileIndex);
     // True once the program file is there; false when stopped or after the time limit.
     bool OnWaitFileExist(QString strTempPath);
+    // 0 copied, 1 the existing target cannot be removed, 2 the copy or the folder failed.
+    int CopyLocalFile(QString strSrc, QString strDst, bool bCover = true);
 
 private:
     void ReportProgress(int nPercent, const QStringList& lstNotWritten = QStringList());
