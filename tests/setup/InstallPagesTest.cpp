@@ -1,5 +1,6 @@
 #include "CSetupTestBase.h"
 
+#include "ISetupPlatform.h"
 #include "PageInstallEnd.h"
 #include "PageInstallStart.h"
 #include "PageInstalling.h"
@@ -262,15 +263,21 @@ TEST_F(InstallPagesTest, CancelledExitQuestionResumesWithQueuedResults)
 TEST_F(InstallPagesTest, FinishPageMakesTheShortcutAndStartsTheProgram)
 {
     {
+        // A stand-in program that leaves a marker beside itself, started for real.
+        const QString strExe = Root() + "/inst/Tavrin Provix/VdProvix";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(strExe).path()));
+        ASSERT_TRUE(WriteFile(strExe, "#!/bin/sh\ntouch \"$(dirname \"$0\")/marker\"\n"));
+        ASSERT_TRUE(QFile::setPermissions(strExe, QFile::permissions(strExe) | QFileDevice::ExeOwner));
         PageInstallEnd page;
         Shot(page, "end");
         page.SetPageParam(Root() + "/inst");
         QSignalSpy spyClose(&page, &PageBase::SignalPageClose);
+        SetSetupPlatform(nullptr);
         page.findChild<QPushButton*>("btnFinished")->click();
-        const QString strExe = Root() + "/inst/Tavrin Provix/VdProvix";
+        SetSetupPlatform(&m_platform);
         EXPECT_EQ(page.Executable(), strExe);
         EXPECT_TRUE(QFileInfo::exists(CKnownFolders::DesktopDir() + "/Tavrin Provix.desktop"));
-        EXPECT_EQ(m_platform.m_lstStarted, QStringList({strExe}));
+        EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(Root() + "/inst/Tavrin Provix/marker"); }));
         EXPECT_EQ(spyClose.size(), 1);
     }
     QFile::remove(CKnownFolders::DesktopDir() + "/Tavrin Provix.desktop");
