@@ -28,19 +28,6 @@ void PrepareAppDir()
         QDir().mkpath(strLogDir);
 }
 
-bool LoadStyleSheet(QApplication& app, const QString& strPath)
-{
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray baStyle = file.readAll();
-    const int nZero = baStyle.indexOf('\0');
-    if (nZero >= 0)
-        baStyle.truncate(nZero);
-    app.setStyleSheet(QString::fromLatin1(baStyle));
-    return true;
-}
-
 void LoadSettings()
 {
     g_InitInfoCfg.Load(g_strAppDir + VdConst::SETTINGS_FILE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/StyleSheetLoader.h"
+
 #include <QString>
 
 class CSingleInstanceLock;
@@ -15,9 +17,6 @@ extern QTranslator g_translatorQt;
 
 // Takes the application directory into g_strAppDir and makes its Log folder (a failure is ignored).
 void PrepareAppDir();
-
-// Applies the style sheet at strPath as Latin-1 text up to its first zero byte; false when it cannot be read.
-bool LoadStyleSheet(QApplication& app, const QString& strPath);
 
 // Loads the settings file, takes the language, clears the runtime flags and installs the log handler when
 // the settings ask for it.

@@ -1,0 +1,145 @@
+#include "ConfirmDlg.h"
+
+#include "SetupGlobals.h"
+
+#include "foundation/DialogSeam.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const int BG_WIDTH = 400;
+const int BG_HEIGHT = 200;
+const int TITLE_HEIGHT = 50;
+const int TEXT_HEIGHT = 65;
+const int BUTTON_WIDTH = 100;
+const int BUTTON_HEIGHT = 30;
+const int BUTTON_GAP = 30;
+
+} // namespace
+
+ConfirmDlg::ConfirmDlg(QWidget* parent, bool bStayOnTop)
+    : CBaseDlg(parent)
+    , m_bStayOnTop(bStayOnTop)
+{
+    ConfirmDlg::InitUI();
+}
+
+void ConfirmDlg::InitUI()
+{
+    InitSetupResources();
+    if (m_bStayOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setModal(true);
+    m_pBtnClose->setIcon(QIcon(":/img/close_normal.png"));
+
+    m_pBG = new QWidget(this);
+    m_pBG->setObjectName("wgtBG");
+    m_pBG->setGeometry(0, TITLE_HEIGHT, BG_WIDTH, BG_HEIGHT);
+
+    m_pText = new QLabel(m_pBG);
+    m_pText->setObjectName("labText");
+    m_pText->setAlignment(Qt::AlignCenter);
+    m_pText->setWordWrap(true);
+    m_pText->setStyleSheet("font-size: 16px;");
+    m_pText->setGeometry(20, 40, BG_WIDTH - 40, TEXT_HEIGHT);
+
+    m_pOK = new QPushButton(tr("OK"), m_pBG);
+    m_pOK->setObjectName("btnOK");
+    m_pOK->setFixedSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_pCancel = new QPushButton(tr("Cancel"), m_pBG);
+    m_pCancel->setObjectName("btnCancel");
+    m_pCancel->setFixedSize(BUTTON_WIDTH, BUTTON_HEIGHT);
+    HideCancel(false);
+
+    SetTitle(tr("Prompt"));
+    setFixedSize(BG_WIDTH, BG_HEIGHT + TITLE_HEIGHT);
+
+    connect(m_pOK, &QPushButton::clicked, this, &ConfirmDlg::OnOK);
+    connect(m_pCancel, &QPushButton::clicked, this, &ConfirmDlg::OnCancel);
+}
+
+void ConfirmDlg::SetTitle(const QString& strTitle)
+{
+    CBaseDlg::SetTitle(strTitle);
+    setWindowTitle(strTitle);
+}
+
+void ConfirmDlg::SetText(const QString& strText)
+{
+    m_pText->setText(strText);
+}
+
+void ConfirmDlg::SetOkText(const QString& strText)
+{
+    m_pOK->setText(strText);
+}
+
+void ConfirmDlg::SetCancelText(const QString& strText)
+{
+    m_pCancel->setText(strText);
+}
+
+void ConfirmDlg::HideCancel(bool bHide)
+{
+    m_pCancel->setVisible(!bHide);
+    // One button sits in the middle; two are centred as a pair.
+    const int nY = BG_HEIGHT - 30 - BUTTON_HEIGHT;
+    if (bHide)
+    {
+        m_pOK->move((BG_WIDTH - BUTTON_WIDTH) / 2, nY);
+        return;
+    }
+    const int nLeft = (BG_WIDTH - 2 * BUTTON_WIDTH - BUTTON_GAP) / 2;
+    m_pOK->move(nLeft, nY);
+    m_pCancel->move(nLeft + BUTTON_WIDTH + BUTTON_GAP, nY);
+}
+
+int ConfirmDlg::exec()
+{
+    DIALOG_REQUEST stRequest;
+    stRequest.eKind = DIALOG_MESSAGE_BOX;
+    stRequest.strTitle = windowTitle();
+    stRequest.strText = m_pText->text();
+    stRequest.lstButtons << "OK";
+    if (!m_pCancel->isHidden())
+        stRequest.lstButtons << "Cancel";
+    QString strAnswer;
+    if (AnswerDialog(stRequest, strAnswer))
+    {
+        // Pressed once the dialog runs, so the answer takes the same road as a click.
+        QPointer<ConfirmDlg> pThis(this);
+        QTimer::singleShot(0, this, [pThis, strAnswer] {
+            if (!pThis)
+                return;
+            if (strAnswer.trimmed() == "OK")
+                pThis->OnOK();
+            else
+                pThis->OnCancel();
+        });
+    }
+    return CBaseDlg::exec();
+}
+
+void ConfirmDlg::OnOK()
+{
+    m_bAccepted = true;
+    hide();
+}
+
+void ConfirmDlg::OnCancel()
+{
+    m_bAccepted = false;
+    hide();
+}
+
+void ConfirmDlg::showEvent(QShowEvent* pEvent)
+{
+    m_bAccepted = false;
+    CBaseDlg::showEvent(pEvent);
+}

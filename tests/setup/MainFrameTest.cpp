@@ -1,0 +1,176 @@
+#include "CSetupTestBase.h"
+
+#include "ConfirmDlg.h"
+#include "MainFrame.h"
+#include "PageBase.h"
+#include "SetupGlobals.h"
+#include "SetupManager.h"
+
+#include "WaitUntil.h"
+
+#include "foundation/DialogSeam.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class MainFrameTest : public CSetupTestBase
+{
+};
+
+// A page that asks for the next page from its own slot, as the real pages do.
+class CForwardingPage : public PageBase
+{
+public:
+    using PageBase::PageBase;
+    void SetPageParam(QString strParam) override { m_strParam = strParam; }
+    QString m_strParam;
+};
+
+struct LOGO_CASE
+{
+    const char* szLanguage;
+    const char* szLogo;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, PageSwitchDeletesTheOldPage)
+{
+    MainFrame frame("install", "/tmp/pkg", QString(), "en");
+    EXPECT_EQ(frame.objectName(), "MainFrame");
+    EXPECT_EQ(frame.windowTitle(), "Tavrin Provix 2.0.1.3 install");
+    EXPECT_EQ(g_strSetupMode, "install");
+    EXPECT_EQ(g_strSetupPath, "/tmp/pkg");
+    EXPECT_EQ(SetupManager::GetInstance(), frame.Manager());
+    QPointer<PageBase> pFirst = frame.CurrentPage();
+    ASSERT_TRUE(pFirst);
+    EXPECT_EQ(pFirst->findChild<QLabel*>("labelPageBG")->geometry(), pFirst->rect());
+
+    // The page asks through its signal; the switch happens after its slot returned.
+    emit pFirst->SignalNextPage("page_id_unknown", "param");
+    EXPECT_EQ(frame.CurrentPage(), pFirst.data());
+    ASSERT_TRUE(WaitUntil([&] { return pFirst.isNull(); }));
+    ASSERT_NE(frame.CurrentPage(), nullptr);
+    EXPECT_STREQ(frame.CurrentPage()->metaObject()->className(), "PageBase");
+
+    auto* pCustom = new CForwardingPage(&frame);
+    pCustom->resize(602, 350);
+    frame.ShowPage(pCustom, "with param");
+    EXPECT_EQ(pCustom->m_strParam, "with param");
+    EXPECT_EQ(frame.size(), QSize(602, 400));
+    EXPECT_EQ(pCustom->pos(), QPoint(0, 50));
+    EXPECT_EQ(frame.findChildren<PageBase*>().size(), 1);
+}
+
+TEST_F(MainFrameTest, ModesChooseTheFirstPage)
+{
+    {
+        MainFrame frame("cover", "/tmp/pkg", "/opt/Tavrin Provix", "en");
+        EXPECT_EQ(frame.windowTitle(), "Tavrin Provix 2.0.1.3 install");
+        EXPECT_NE(frame.CurrentPage(), nullptr);
+    }
+    EXPECT_EQ(SetupManager::GetInstance(), nullptr);
+    {
+        MainFrame frame("uninstall", "/opt/x", QString(), "en");
+        EXPECT_EQ(frame.windowTitle(), "Tavrin Provix 2.0.1.3 uninstall");
+        EXPECT_NE(frame.CurrentPage(), nullptr);
+    }
+    MainFrame frame("repair", "/opt/x", QString(), "en");
+    EXPECT_EQ(frame.CurrentPage(), nullptr);
+    EXPECT_TRUE(frame.windowTitle().isEmpty());
+}
+
+TEST_F(MainFrameTest, CloseButtonGoesThroughThePage)
+{
+    MainFrame frame("install", "/tmp/pkg", QString(), "en");
+    frame.show();
+    PageBase* pPage = frame.CurrentPage();
+    ASSERT_NE(pPage, nullptr);
+    bool bClosed = false;
+    QObject::connect(pPage, &PageBase::SignalPageClose, [&] { bClosed = true; });
+
+    // The page asks first; Cancel keeps the wizard open.
+    m_answerer.Queue("Cancel");
+    frame.CloseButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return m_answerer.Pending() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(bClosed);
+
+    m_answerer.Queue("OK");
+    frame.CloseButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return !frame.isVisible(); }));
+    EXPECT_TRUE(bClosed);
+    EXPECT_EQ(m_answerer.ShownTexts().last(), "Exit will interrupt the installation process, confirm to exit?");
+}
+
+TEST_F(MainFrameTest, LanguageChangeLeavesTheProductTitleAlone)
+{
+    MainFrame frame("install", "/tmp/pkg", QString(), "en");
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&frame, &event);
+    EXPECT_EQ(frame.windowTitle(), "Tavrin Provix");
+}
+
+TEST_F(MainFrameTest, LogoFollowsTheLanguage)
+{
+    const LOGO_CASE CASES[] = {
+        {"zh", ":/img/logo.png"}, {"en", ":/img/logo_en.png"}, {"id", ":/img/logo_en.png"}, {"", ":/img/logo_en.png"}};
+    QMap<QString, QImage> mapPainted;
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.szLanguage);
+        MainFrame frame("install", "/tmp/pkg", QString(), c.szLanguage);
+        EXPECT_EQ(MainFrame::LogoPath(), c.szLogo);
+        EXPECT_FALSE(QPixmap(c.szLogo).isNull());
+        mapPainted[c.szLogo + QString(c.szLanguage)] = frame.grab().toImage().copy(12, 12, 140, 40);
+    }
+    // What the title bar shows follows the picture: the same for every language but "zh".
+    EXPECT_NE(mapPainted[":/img/logo.pngzh"], mapPainted[":/img/logo_en.pngen"]);
+    EXPECT_EQ(mapPainted[":/img/logo_en.pngen"], mapPainted[":/img/logo_en.pngid"]);
+    EXPECT_EQ(mapPainted[":/img/logo_en.pngen"], mapPainted[":/img/logo_en.png"]);
+}
+
+TEST_F(MainFrameTest, ConfirmDlgReportsOnlyAnOkPress)
+{
+    ConfirmDlg dlg(nullptr, true);
+    EXPECT_EQ(dlg.size(), QSize(400, 250));
+    EXPECT_EQ(dlg.findChild<QWidget*>("wgtBG")->geometry(), QRect(0, 50, 400, 200));
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.windowTitle(), "Prompt");
+    dlg.SetText("Go on?");
+
+    m_answerer.Queue("OK");
+    dlg.exec();
+    EXPECT_TRUE(dlg.IsAccepted());
+
+    // Shown again, it starts not accepted; its own close button leaves it so.
+    SetDialogAnswerer(nullptr);
+    QTimer::singleShot(0, &dlg, [&] {
+        EXPECT_FALSE(dlg.IsAccepted());
+        dlg.CloseButton()->click();
+    });
+    dlg.exec();
+    SetDialogAnswerer(&m_answerer);
+    EXPECT_FALSE(dlg.IsAccepted());
+
+    m_answerer.Queue("Cancel");
+    dlg.exec();
+    EXPECT_FALSE(dlg.IsAccepted());
+    EXPECT_EQ(m_answerer.ShownTexts(), QStringList({"Go on?", "Go on?"}));
+    EXPECT_EQ(m_answerer.Requests().at(0).lstButtons, QStringList({"OK", "Cancel"}));
+
+    dlg.HideCancel(true);
+    EXPECT_TRUE(dlg.findChild<QPushButton*>("btnCancel")->isHidden());
+    EXPECT_EQ(dlg.findChild<QPushButton*>("btnOK")->x(), 150);
+}
