@@ -49,6 +49,7 @@ public:
     QTimer* DriveTimer() const { return m_pTimer; }
     bool ReaderFound() const { return m_bReaderFound; }
     bool IsIdle() const { return m_bIdle.load(); }
+    bool IsBusy() const { return m_bBusy; }
     QStringList MonitoredRoots();
     // The verdict text of a letter's cell.
     QString CellText(char cLetter) const;
