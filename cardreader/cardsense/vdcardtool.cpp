@@ -92,7 +92,7 @@ int Run(const std::string& strCommand, char cLetter)
     SIO_VOLUME vol;
     std::string strWhy;
     if (!SioCheckReaderVolume(cLetter, &vol, &strWhy)) {
-        std::cout << "Refused: " << strWhy << "\n";
+        std::cout << "Refused: " << strWhy << ". Nothing was sent; 'vdcardtool list' shows the disks and readers.\n";
         return 1;
     }
     const bool bWrites = strCommand != "read";

@@ -251,11 +251,12 @@ TEST_F(CCardSenseTest, UnopenableVolumeLeavesNothing)
 {
     Fault(m_nReader, SIM_FAULT_OPEN_REFUSED, -1, -1, SIO_ERROR_ACCESS_DENIED);
     EXPECT_EQ(m_cs.OpenDevice(m_cLetter), nullptr);
-    // Opened by the guard, but then refused to the library.
+    EXPECT_TRUE(Log(m_nReader).empty());
+    // Refused for good: the next open works again.
     SimReader_ClearFaults(m_nReader);
-    SIM_FAULT fault{SIM_FAULT_OPEN_REFUSED, -1, 1, SIO_ERROR_ACCESS_DENIED, 0, 0, 0, 0};
-    SimReader_InjectFault(m_nReader, &fault);
-    EXPECT_EQ(m_cs.OpenDevice(m_cLetter), nullptr);
+    void* h = m_cs.OpenDevice(m_cLetter);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(m_cs.CloseDevice(h), 0);
 }
 
 TEST_F(CCardSenseTest, LockRefusedStillGivesAHandleAfterTwoSeconds)
