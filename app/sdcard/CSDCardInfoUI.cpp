@@ -44,6 +44,7 @@ CSDCardInfoUI::~CSDCardInfoUI()
 {
     if (m_pTimer)
         m_pTimer->stop();
+    m_bExiting = true;
     if (m_thStop.joinable())
         m_thStop.join();
     // Stop everything, wait a bounded time, and leave a monitor stuck inside the library to the process end
@@ -51,6 +52,8 @@ CSDCardInfoUI::~CSDCardInfoUI()
     QList<CDriveMonitorThread*> listMonitors = m_mapMonitors.values();
     for (QObject* pRetired : m_setRetired)
         listMonitors.append(static_cast<CDriveMonitorThread*>(pRetired));
+    listMonitors.append(m_listUnjoined);
+    m_listUnjoined.clear();
     m_mapMonitors.clear();
     m_setRetired.clear();
     for (CDriveMonitorThread* pMonitor : listMonitors) {
@@ -195,10 +198,18 @@ void CSDCardInfoUI::StopMonitorThreads()
     }
     if (!listMonitors.isEmpty())
         GetClock().SleepFor(STOP_PAUSE_MS);
-    for (CDriveMonitorThread* pMonitor : listMonitors)
-        pMonitor->wait();
+    // At exit the page stops waiting here and takes the rest over with its bounded wait.
+    QList<CDriveMonitorThread*> listJoined;
+    for (CDriveMonitorThread* pMonitor : listMonitors) {
+        while (!pMonitor->wait(100) && !m_bExiting.load()) {
+        }
+        if (pMonitor->isFinished())
+            listJoined.append(pMonitor);
+        else
+            m_listUnjoined.append(pMonitor);
+    }
     // Children of the page are deleted on the GUI thread only; a page gone by then has deleted them itself.
-    QMetaObject::invokeMethod(this, [listMonitors] { qDeleteAll(listMonitors); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [listJoined] { qDeleteAll(listJoined); }, Qt::QueuedConnection);
     m_mapMonitors.clear();
     m_bIdle = true;
 }

@@ -91,5 +91,8 @@ private:
     QMap<QString, CDriveMonitorThread*> m_mapMonitors;
     // Monitors of vanished volumes, told to stop and deleted when their thread ends; their reports are ignored.
     QSet<QObject*> m_setRetired;
+    // Monitors the stop routine could not join before the page began to close (guarded by m_mtx).
+    QList<CDriveMonitorThread*> m_listUnjoined;
+    std::atomic<bool> m_bExiting{false};
     std::thread m_thStop;
 };
