@@ -54,7 +54,7 @@ void CDriveMonitorThread::LoadCardReaderLibrary()
     const QString strPath = LibraryPath();
     auto pLibrary = std::make_unique<QLibrary>(strPath);
     if (!pLibrary->load()) {
-        qDebug() << "Failed to load cardsense.dll:" << strPath << "error:" << pLibrary->errorString();
+        qDebug() << "Failed to load libcardsense.so:" << strPath << "error:" << pLibrary->errorString();
         return;
     }
     m_pfnOpenDevice = reinterpret_cast<PFN_OPEN>(pLibrary->resolve("OpenDevice"));
@@ -66,7 +66,7 @@ void CDriveMonitorThread::LoadCardReaderLibrary()
     m_pfnReadSmartInfo = reinterpret_cast<PFN_SMART>(pLibrary->resolve("ReadSmartInfo"));
     if (!m_pfnOpenDevice || !m_pfnInitDevice || !m_pfnCloseDevice || !m_pfnReadCIDRegister ||
         !m_pfnCheckDeviceStatus || !m_pfnLogicalRead) {
-        qDebug() << "cardsense.dll exports are incomplete:" << strPath;
+        qDebug() << "libcardsense.so exports are incomplete:" << strPath;
         pLibrary->unload();
         m_pfnOpenDevice = nullptr;
         m_pfnInitDevice = nullptr;
