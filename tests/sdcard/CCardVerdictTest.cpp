@@ -38,12 +38,13 @@ TEST(CCidDecoderTest, DecodesFieldsAndTexts)
     const QStringList expected = {"0x5A",       "0x5456",           "0x5456583332 (TVX32)", "0x10", "0x12345678",
                                   "",           "0x017A (2023.10)", "0x4D",                 "0x01"};
     EXPECT_EQ(info.fields, expected);
-    EXPECT_EQ(info.record.MID, 0x5A);
-    EXPECT_EQ(info.record.OID, 0x5456);
+    EXPECT_EQ(int(info.record.MID), 0x5A);
+    // Packed fields are read by value: a reference to one could be misaligned.
+    EXPECT_EQ(int(info.record.OID), 0x5456);
     EXPECT_EQ(std::memcmp(info.record.PNM, "TVX32", 5), 0);
-    EXPECT_EQ(info.record.PSN, 0x12345678u);
-    EXPECT_EQ(info.record.MDT, 0x17A0);
-    EXPECT_EQ(info.record.CRC, 0x4D | 0x80);
+    EXPECT_EQ(uint32_t(info.record.PSN), 0x12345678u);
+    EXPECT_EQ(int(info.record.MDT), 0x17A0);
+    EXPECT_EQ(int(info.record.CRC), 0x4D | 0x80);
 
     SD_CARD_INFO empty;
     const uint8_t arrZero[16] = {};
