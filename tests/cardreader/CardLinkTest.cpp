@@ -89,6 +89,20 @@ TEST_F(CCardLinkTest, ReadsTheCidWhereEachFamilyKeepsIt)
     }
 }
 
+TEST_F(CCardLinkTest, EachLibraryKeepsItsOwnReadCIDRegister)
+{
+    QLibrary cardsense(QStringLiteral(VD_BIN_DIR "/cardsense/libcardsense.so"));
+    ASSERT_TRUE(cardsense.load());
+    auto pfnSense = reinterpret_cast<int32_t (*)(void*, uint8_t*)>(cardsense.resolve("ReadCIDRegister"));
+    ASSERT_NE(pfnSense, nullptr);
+    EXPECT_NE(reinterpret_cast<void*>(pfnSense), reinterpret_cast<void*>(m_pfn));
+    // Only the exports are visible: the volume device inside stays hidden.
+    EXPECT_EQ(cardsense.resolve("_Z23CreateMassStorageDevicePP18CMassStorageDevice"), nullptr);
+    uint8_t arrCid[16];
+    EXPECT_EQ(pfnSense(nullptr, arrCid), 2);
+    EXPECT_EQ(m_pfn('a', arrCid), 2);
+}
+
 TEST_F(CCardLinkTest, IdentificationTakesTheFirstMatch)
 {
     const int nId = Plug(TunnelA("FSHFHFDOPBIHABLYQKFBE"));
