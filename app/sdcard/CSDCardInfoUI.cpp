@@ -25,9 +25,14 @@ namespace {
 constexpr int DRIVE_TIMER_MS = 100;
 constexpr int REFRESH_WAIT_MS = 3000;
 constexpr int STOP_PAUSE_MS = 300;
-constexpr int EXIT_WAIT_MS = 5000;
+std::atomic<int> g_nExitWaitMs{5000};
 
 }  // namespace
+
+void CSDCardInfoUI::SetExitWaitMs(int nMs)
+{
+    g_nExitWaitMs = nMs;
+}
 
 CSDCardInfoUI::CSDCardInfoUI(QWidget* parent)
     : QWidget(parent)
@@ -63,7 +68,7 @@ CSDCardInfoUI::~CSDCardInfoUI()
     if (!listMonitors.isEmpty())
         GetClock().SleepFor(STOP_PAUSE_MS);
     for (CDriveMonitorThread* pMonitor : listMonitors) {
-        if (pMonitor->wait(EXIT_WAIT_MS)) {
+        if (pMonitor->wait(static_cast<unsigned long>(g_nExitWaitMs.load()))) {
             delete pMonitor;
         } else {
             qWarning() << "drive monitor" << pMonitor->RootPath() << "still busy at exit; left to the process end";

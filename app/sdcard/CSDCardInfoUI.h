@@ -42,6 +42,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Test seam: how long the destructor waits for each monitor before leaving it to the process end (5 s).
+    static void SetExitWaitMs(int nMs);
+
     // Read-only views for the main window and tests.
     CNotifyDlg* NotifyDlg() const { return m_pNotifyDlg; }
     QTableWidget* Table() const { return m_pTable; }

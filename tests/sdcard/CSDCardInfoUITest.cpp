@@ -159,6 +159,25 @@ TEST_F(CSDCardInfoUIRealTimeTest, HideAndDestroyWhileMonitorsPoll)
     EXPECT_EQ(SimReader_OpenHandles(nReader), 0);
 }
 
+TEST_F(CSDCardInfoUIRealTimeTest, AMonitorStuckInTheReaderIsLeftRunningAtExit)
+{
+    const int nReader = Plug(ReaderJson(6));
+    Page()->CheckDrives();
+    ASSERT_TRUE(WaitUntil([&] { return Page()->ReaderFound(); }));
+    // Every status query now takes 600 ms of real time; the page waits only 50 ms at exit.
+    SetSioClock(nullptr);
+    SIM_FAULT slow{SIM_FAULT_SLOW, 0xB3, -1, 0, 0, 0, 0, 600};
+    SimReader_InjectFault(nReader, &slow);
+    ASSERT_TRUE(WaitUntil([&] { return SimReader_CdbLogCount(nReader) > 0; }));
+    SimReader_ClearCdbLog(nReader);
+    ASSERT_TRUE(WaitUntil([&] { return SimReader_CdbLogCount(nReader) > 0; }));
+    CSDCardInfoUI::SetExitWaitMs(50);
+    m_pPage.reset();
+    CSDCardInfoUI::SetExitWaitMs(5000);
+    // The monitor ends on its own once the slow reply is in, closing its handle.
+    EXPECT_TRUE(WaitUntil([&] { return SimReader_OpenHandles(nReader) == 0; }));
+}
+
 TEST_F(CSDCardInfoUITest, DoubleClickNeedsTheP2PSwitch)
 {
     SD_CARD_INFO info;
