@@ -51,6 +51,7 @@ SIO_API int SimReader_InsertCard(int nId, const uint8_t* pCid);
 SIO_API int SimReader_RemoveCard(int nId);
 SIO_API int SimReader_InjectFault(int nId, const SIM_FAULT* pFault);
 SIO_API void SimReader_ClearFaults(int nId);
+// The log keeps the most recent 4096 to 8192 commands.
 SIO_API int SimReader_CdbLogCount(int nId);
 SIO_API int SimReader_CdbLogEntry(int nId, int nIndex, SIM_CDB_ENTRY* pOut);
 SIO_API void SimReader_ClearCdbLog(int nId);

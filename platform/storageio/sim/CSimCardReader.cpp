@@ -13,6 +13,16 @@
 
 namespace {
 
+// The log keeps the recent commands only: the program's monitors poll for hours.
+constexpr size_t CDB_LOG_LIMIT = 8192;
+
+void AppendLog(SIM_DEVICE& dev, const SIM_CDB_ENTRY& entry)
+{
+    if (dev.vecLog.size() >= CDB_LOG_LIMIT)
+        dev.vecLog.erase(dev.vecLog.begin(), dev.vecLog.begin() + CDB_LOG_LIMIT / 2);
+    dev.vecLog.push_back(entry);
+}
+
 bool ParseJson(const std::string& strText, Json::Value* pOut)
 {
     Json::CharReaderBuilder builder;
@@ -239,9 +249,9 @@ bool CSimCardReader::TryLock(SIO_HANDLE h)
         SioSetLastError(it == m_mapHandles.end() ? SIO_ERROR_INVALID_HANDLE : SIO_ERROR_DEVICE_NOT_CONNECTED);
         return false;
     }
-    pDev->vecLog.push_back({});
-    SIM_CDB_ENTRY& entry = pDev->vecLog.back();
-    entry.arrCdb[0] = 0xFF;  // marks a lock attempt in the log
+    SIM_CDB_ENTRY lockEntry{};
+    lockEntry.arrCdb[0] = 0xFF;  // marks a lock attempt in the log
+    AppendLog(*pDev, lockEntry);
     for (auto& fault : pDev->vecFaults) {
         if (fault.nKind == SIM_FAULT_LOCK_REFUSED && fault.nTimes != 0) {
             if (fault.nTimes > 0)
@@ -312,7 +322,7 @@ bool CSimCardReader::ScsiDirect(SIO_HANDLE h, const SIO_SCSI_REQUEST& req, SIO_S
         entry.nLength = req.nLength;
         if (!req.bDataIn && req.pData)
             std::memcpy(entry.arrFirstBytes, req.pData, std::min<uint32_t>(req.nLength, 64));
-        pDev->vecLog.push_back(entry);
+        AppendLog(*pDev, entry);
         for (auto& fault : pDev->vecFaults) {
             if (fault.nTimes == 0 || (fault.nOpcode >= 0 && fault.nOpcode != req.pCdb[0]))
                 continue;
