@@ -363,6 +363,8 @@ TEST_F(VdProvixTest, RefreshWhileTheManagerSearchesForAnAddIsRefusedAndKeepsTheP
     ASSERT_TRUE(WaitUntil([pManager] { return !pManager->IsSearching(); }));
     SetClock(&m_clock);
     EXPECT_TRUE(pManager->WaitWorkersIdle(5000));
+    // The add's search end is queued once the worker is idle; deliver it before the next refresh starts.
+    QCoreApplication::processEvents();
     // The next refresh runs normally.
     pWindow->RefreshButton()->click();
     EXPECT_TRUE(pWindow->IsSearching());
