@@ -208,6 +208,8 @@ void CDominLoginDlg::SlotLoginDomainFinished(int nSeq, int nErr)
     }
     m_bLoggedIn = true;
     m_bTimedOut = false;
+    // The dialog stays alive with the page; the password has no further use in it.
+    m_pLndtPasswd->clear();
     emit SigLoggedIn();
     accept();
 }

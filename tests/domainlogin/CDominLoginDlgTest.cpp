@@ -50,6 +50,13 @@ protected:
     {
         WriteSettingsFile(nDeadlineMs, nWatchdogMs);
         m_pDlg = std::make_unique<CDominLoginDlg>(nullptr);
+        // Pictures show the dialog in the program's own style.
+        if (!qEnvironmentVariable("VDPROVIX_TEST_SHOTS").isEmpty())
+        {
+            QFile fileStyle(":/VdProvix/Resources/mainstyle.qss");
+            if (fileStyle.open(QIODevice::ReadOnly))
+                m_pDlg->setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+        }
         m_pDlg->show();
     }
 
@@ -162,6 +169,7 @@ TEST_F(CDominLoginDlgTest, RunLoginLogsInAndCloses)
     EXPECT_TRUE(m_pDlg->IsLoggedIn());
     EXPECT_FALSE(m_pDlg->isVisible());
     EXPECT_EQ(spyLoggedIn.count(), 1);
+    EXPECT_TRUE(m_pDlg->PasswordEdit()->text().isEmpty());
     // Once logged in, the page's next press opens nothing.
     EXPECT_TRUE(m_pDlg->RunLogin());
 }
