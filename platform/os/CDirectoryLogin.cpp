@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <pthread.h>
+#include <signal.h>
 #include <string.h>
 
 namespace {
@@ -46,6 +48,42 @@ private:
     std::chrono::steady_clock::time_point m_tEnd;
 };
 
+// Holds SIGPIPE for this thread while it lives, and drops one that came meanwhile.
+class CSigPipeBlock
+{
+public:
+    CSigPipeBlock()
+    {
+        sigemptyset(&m_setPipe);
+        sigaddset(&m_setPipe, SIGPIPE);
+        sigset_t setPending;
+        sigpending(&setPending);
+        m_bWasPending = sigismember(&setPending, SIGPIPE) == 1;
+        m_bBlocked = pthread_sigmask(SIG_BLOCK, &m_setPipe, &m_setOld) == 0;
+    }
+    ~CSigPipeBlock()
+    {
+        if (!m_bBlocked)
+            return;
+        sigset_t setPending;
+        sigpending(&setPending);
+        if (!m_bWasPending && sigismember(&setPending, SIGPIPE) == 1)
+        {
+            const timespec stNoWait = {0, 0};
+            sigtimedwait(&m_setPipe, nullptr, &stNoWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_setOld, nullptr);
+    }
+    CSigPipeBlock(const CSigPipeBlock&) = delete;
+    CSigPipeBlock& operator=(const CSigPipeBlock&) = delete;
+
+private:
+    sigset_t m_setPipe;
+    sigset_t m_setOld;
+    bool m_bWasPending = false;
+    bool m_bBlocked = false;
+};
+
 } // namespace
 
 CDirectoryLogin::CDirectoryLogin(const DIRECTORY_LOGIN_SETTINGS& stSettings)
@@ -65,7 +103,7 @@ bool CDirectoryLogin::IsAcceptableUser(const QString& strUser)
     return true;
 }
 
-bool CDirectoryLogin::ParseUrl(const QString& strUrl, bool* pTls, bool* pLoopback)
+bool CDirectoryLogin::ParseUrl(const QString& strUrl, LDAP_URL_PARTS* pParts)
 {
     const QByteArray baUrl = strUrl.trimmed().toUtf8();
     // One URL only: the library would otherwise take a blank-separated list of servers.
@@ -75,17 +113,20 @@ bool CDirectoryLogin::ParseUrl(const QString& strUrl, bool* pTls, bool* pLoopbac
     if (ldap_url_parse(baUrl.constData(), &pDesc) != LDAP_URL_SUCCESS || !pDesc)
         return false;
     const QString strScheme = QString::fromUtf8(pDesc->lud_scheme ? pDesc->lud_scheme : "").toLower();
-    const QString strHost = QString::fromUtf8(pDesc->lud_host ? pDesc->lud_host : "");
+    LDAP_URL_PARTS stParts;
+    stParts.strHost = QString::fromUtf8(pDesc->lud_host ? pDesc->lud_host : "");
+    stParts.nPort = pDesc->lud_port;
     ldap_free_urldesc(pDesc);
-    if ((strScheme != "ldap" && strScheme != "ldaps") || strHost.isEmpty())
+    if ((strScheme != "ldap" && strScheme != "ldaps") || stParts.strHost.isEmpty())
         return false;
-    if (pTls)
-        *pTls = strScheme == "ldaps";
-    if (pLoopback)
-    {
-        const QHostAddress addr(strHost);
-        *pLoopback = addr.isNull() ? strHost.compare("localhost", Qt::CaseInsensitive) == 0 : addr.isLoopback();
-    }
+    stParts.bLdaps = strScheme == "ldaps";
+    if (stParts.nPort <= 0)
+        stParts.nPort = stParts.bLdaps ? LDAPS_PORT : LDAP_PORT;
+    const QHostAddress addr(stParts.strHost);
+    stParts.bLoopback =
+        addr.isNull() ? stParts.strHost.compare("localhost", Qt::CaseInsensitive) == 0 : addr.isLoopback();
+    if (pParts)
+        *pParts = stParts;
     return true;
 }
 
@@ -143,9 +184,10 @@ CDirectoryLogin::LOGIN_RESULT CDirectoryLogin::Bind(const QString& strUser, cons
 {
     QByteArray baPassword = strPassword.toUtf8();
     LOGIN_RESULT eResult = LOGIN_BIND_FAILED;
+    int nLdapCode = LDAP_SUCCESS;
     try
     {
-        eResult = BindChecked(strUser, baPassword);
+        eResult = BindChecked(strUser, baPassword, &nLdapCode);
     }
     catch (const std::exception& e)
     {
@@ -158,44 +200,46 @@ CDirectoryLogin::LOGIN_RESULT CDirectoryLogin::Bind(const QString& strUser, cons
         eResult = LOGIN_BIND_FAILED;
     }
     explicit_bzero(baPassword.data(), static_cast<size_t>(baPassword.size()));
-    qInfo("DirectoryLogin: server %s: %s (code %d)", qUtf8Printable(m_stSettings.strUrl), OutcomeText(eResult),
-          static_cast<int>(eResult));
+    qInfo("DirectoryLogin: server %s: %s (code %d; library %d, %s)", qUtf8Printable(m_stSettings.strUrl),
+          OutcomeText(eResult), static_cast<int>(eResult), nLdapCode, ldap_err2string(nLdapCode));
     return eResult;
 }
 
-CDirectoryLogin::LOGIN_RESULT CDirectoryLogin::BindChecked(const QString& strUser, QByteArray& baPassword) const
+CDirectoryLogin::LOGIN_RESULT CDirectoryLogin::BindChecked(const QString& strUser, QByteArray& baPassword,
+                                                         int* pLdapCode) const
 {
     const CDeadline deadline(m_stSettings.nDeadlineMs);
     // An empty password makes a simple bind unauthenticated, which servers accept for any name.
     if (baPassword.isEmpty() || !IsAcceptableUser(strUser))
         return LOGIN_BIND_FAILED;
 
-    bool bLdaps = false;
-    bool bLoopback = false;
+    LDAP_URL_PARTS stUrl;
     QByteArray baDn;
-    if (!ParseUrl(m_stSettings.strUrl, &bLdaps, &bLoopback)
-        || !BuildUserDn(m_stSettings.strUserDnTemplate, strUser, &baDn))
+    if (!ParseUrl(m_stSettings.strUrl, &stUrl) || !BuildUserDn(m_stSettings.strUserDnTemplate, strUser, &baDn))
         return LOGIN_NO_HANDLE;
-    const bool bStartTls = !bLdaps && m_stSettings.bStartTls;
+    const bool bStartTls = !stUrl.bLdaps && m_stSettings.bStartTls;
     // The password never travels in the clear beyond this machine.
-    if (!bLdaps && !bStartTls && !bLoopback)
+    if (!stUrl.bLdaps && !bStartTls && !stUrl.bLoopback)
         return LOGIN_CONNECT_FAILED;
 
+    // A server that has closed its end makes the library's writes raise SIGPIPE, which would end the
+    // program; on this thread it is held and dropped instead.
+    const CSigPipeBlock sigPipeBlock;
     CLdapConnection conn;
-    if (conn.Initialize(m_stSettings.strUrl.trimmed().toUtf8()) != LDAP_SUCCESS)
-        return LOGIN_NO_HANDLE;
-    if ((bLdaps || bStartTls) && conn.RequireCheckedTls(m_stSettings.strCaFile) != LDAP_SUCCESS)
-        return LOGIN_CONNECT_FAILED;
-
-    int nRet = conn.Connect(deadline.LeftMs());
+    int& nRet = *pLdapCode;
+    nRet = conn.Open(m_stSettings.strUrl.trimmed().toUtf8(), stUrl.strHost, stUrl.nPort, deadline.LeftMs());
     if (nRet == LDAP_TIMEOUT)
         return LOGIN_TIMEOUT;
-    if (nRet != LDAP_SUCCESS)
+    if (nRet == LDAP_SERVER_DOWN || nRet == LDAP_CONNECT_ERROR)
         return LOGIN_CONNECT_FAILED;
-    if (bStartTls)
+    if (nRet != LDAP_SUCCESS)
+        return LOGIN_NO_HANDLE;
+    if (stUrl.bLdaps || bStartTls)
     {
-        nRet = conn.StartTls(deadline.LeftMs());
-        if (nRet == LDAP_TIMEOUT)
+        nRet = conn.RequireCheckedTls(m_stSettings.strCaFile);
+        if (nRet == LDAP_SUCCESS)
+            nRet = stUrl.bLdaps ? conn.InstallTls() : conn.StartTls(deadline.LeftMs());
+        if (nRet == LDAP_TIMEOUT || conn.DeadlinePassed())
             return LOGIN_TIMEOUT;
         if (nRet != LDAP_SUCCESS)
             return LOGIN_CONNECT_FAILED;
@@ -203,5 +247,5 @@ CDirectoryLogin::LOGIN_RESULT CDirectoryLogin::BindChecked(const QString& strUse
     nRet = conn.SimpleBind(baDn, baPassword, deadline.LeftMs());
     if (nRet == LDAP_SUCCESS)
         return LOGIN_OK;
-    return nRet == LDAP_TIMEOUT ? LOGIN_TIMEOUT : LOGIN_BIND_FAILED;
+    return (nRet == LDAP_TIMEOUT || conn.DeadlinePassed()) ? LOGIN_TIMEOUT : LOGIN_BIND_FAILED;
 }

@@ -18,6 +18,16 @@ struct DIRECTORY_LOGIN_SETTINGS
     int nDeadlineMs = 15000;
 };
 
+// An ldap:// or ldaps:// URL taken apart.
+struct LDAP_URL_PARTS
+{
+    QString strHost;
+    int nPort = 0;
+    bool bLdaps = false;
+    // The host is this machine.
+    bool bLoopback = false;
+};
+
 // Checks a user name and password by a simple bind on a directory server over the OpenLDAP client.
 // Safe to use from any thread; each Bind opens and closes its own connection.
 class CDirectoryLogin final
@@ -43,11 +53,12 @@ public:
     // exactly one "{user}" value.
     static bool BuildUserDn(const QString& strTemplate, const QString& strUser, QByteArray* pDn);
     static bool IsAcceptableUser(const QString& strUser);
-    // ldap:// or ldaps:// with a host; *pLoopback tells whether that host is this machine.
-    static bool ParseUrl(const QString& strUrl, bool* pTls, bool* pLoopback);
+    // One ldap:// or ldaps:// URL with a host; the port defaults by scheme.
+    static bool ParseUrl(const QString& strUrl, LDAP_URL_PARTS* pParts);
 
 private:
-    LOGIN_RESULT BindChecked(const QString& strUser, QByteArray& baPassword) const;
+    // *pLdapCode: the library's code of the last call made, for the log.
+    LOGIN_RESULT BindChecked(const QString& strUser, QByteArray& baPassword, int* pLdapCode) const;
 
     DIRECTORY_LOGIN_SETTINGS m_stSettings;
 };

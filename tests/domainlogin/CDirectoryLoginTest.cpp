@@ -6,6 +6,13 @@
 
 #include <QElapsedTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
 
 struct BIND_CASE
@@ -146,6 +153,22 @@ TEST_F(CDirectoryLoginTest, StartTlsTrustsOnlyTheConfiguredCa)
     EXPECT_EQ(baLog.count("EXT oid=1.3.6.1.4.1.1466.20037"), 3);
 }
 
+TEST_F(CDirectoryLoginTest, LdapsTrustsOnlyTheConfiguredCa)
+{
+    StartServer();
+    for (const bool bStartTls : {false, true})
+    {
+        // StartTLS is not stacked on a connection that is TLS already.
+        SCOPED_TRACE(bStartTls ? "StartTLS set" : "StartTLS off");
+        DIRECTORY_LOGIN_SETTINGS st = Settings(bStartTls, CSlapdServer::TrustedCaFile());
+        st.strUrl = m_server.LdapsUrl();
+        EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_OK);
+        st.strCaFile = CSlapdServer::UntrustedCaFile();
+        EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_CONNECT_FAILED);
+    }
+    EXPECT_EQ(m_server.Log().count("method=128"), 2);
+}
+
 struct ADDRESS_CASE
 {
     const char* szCase;
@@ -182,12 +205,87 @@ TEST_F(CDirectoryLoginTest, AddressRulesApplyBeforeAnyConnection)
 TEST_F(CDirectoryLoginTest, FrozenServerEndsAtTheDeadline)
 {
     StartServer();
-    DIRECTORY_LOGIN_SETTINGS st = Settings();
-    st.nDeadlineMs = 1500;
     m_server.Freeze();
+    // The bind waits for its answer, StartTLS for the server's reply, ldaps in its handshake: the one
+    // deadline ends each.
+    for (const int nMode : {0, 1, 2})
+    {
+        SCOPED_TRACE(nMode == 0 ? "plain" : nMode == 1 ? "StartTLS" : "ldaps");
+        DIRECTORY_LOGIN_SETTINGS st = Settings(nMode == 1, CSlapdServer::TrustedCaFile());
+        if (nMode == 2)
+            st.strUrl = m_server.LdapsUrl();
+        st.nDeadlineMs = 1000;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_LT(timer.elapsed(), 3000);
+    }
+}
+
+// Answers StartTLS with success and then says nothing, as a server that hangs in the handshake.
+class CSilentTlsServer
+{
+public:
+    CSilentTlsServer()
+    {
+        m_nListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in stAddr = {};
+        stAddr.sin_family = AF_INET;
+        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t nLen = sizeof(stAddr);
+        if (::bind(m_nListen, reinterpret_cast<sockaddr*>(&stAddr), nLen) != 0 || ::listen(m_nListen, 1) != 0
+            || ::getsockname(m_nListen, reinterpret_cast<sockaddr*>(&stAddr), &nLen) != 0)
+            return;
+        m_nPort = ntohs(stAddr.sin_port);
+        m_thServer = std::thread([this]() { Serve(); });
+    }
+    ~CSilentTlsServer()
+    {
+        ::shutdown(m_nListen, SHUT_RDWR);
+        if (m_thServer.joinable())
+            m_thServer.join();
+        ::close(m_nListen);
+    }
+    int Port() const { return m_nPort; }
+
+private:
+    void Serve()
+    {
+        const int nConn = ::accept(m_nListen, nullptr, nullptr);
+        if (nConn < 0)
+            return;
+        unsigned char szRequest[256];
+        const ssize_t nRead = ::recv(nConn, szRequest, sizeof(szRequest), 0);
+        // SEQUENCE, short length, INTEGER message id of one byte.
+        if (nRead > 4 && szRequest[0] == 0x30 && szRequest[2] == 0x02 && szRequest[3] == 0x01)
+        {
+            const unsigned char szReply[] = {0x30, 0x0c, 0x02, 0x01, szRequest[4], 0x78, 0x07, 0x0a,
+                                             0x01, 0x00, 0x04, 0x00, 0x04, 0x00};
+            ::send(nConn, szReply, sizeof(szReply), MSG_NOSIGNAL);
+        }
+        // Reads the client's hello and whatever follows until the client gives up.
+        while (::recv(nConn, szRequest, sizeof(szRequest), 0) > 0)
+        {
+        }
+        ::close(nConn);
+    }
+
+    int m_nListen = -1;
+    int m_nPort = 0;
+    std::thread m_thServer;
+};
+
+TEST_F(CDirectoryLoginTest, SilentTlsHandshakeEndsAtTheDeadline)
+{
+    CSilentTlsServer server;
+    ASSERT_NE(server.Port(), 0);
+    DIRECTORY_LOGIN_SETTINGS st = Settings(true, CSlapdServer::TrustedCaFile());
+    st.strUrl = QString("ldap://127.0.0.1:%1").arg(server.Port());
+    st.nDeadlineMs = 1000;
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
-    EXPECT_GE(timer.elapsed(), 1400);
-    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_GE(timer.elapsed(), 900);
+    EXPECT_LT(timer.elapsed(), 3000);
 }

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <signal.h>
 
@@ -30,12 +31,16 @@ bool RunTool(const QString& strProgram, const QStringList& lstArgs, QString* pEr
     return true;
 }
 
-int FreePort()
+// Two different free ports: both are held until both are known.
+bool FreePorts(int* pFirst, int* pSecond)
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
+    QTcpServer first;
+    QTcpServer second;
+    if (!first.listen(QHostAddress::LocalHost, 0) || !second.listen(QHostAddress::LocalHost, 0))
+        return false;
+    *pFirst = first.serverPort();
+    *pSecond = second.serverPort();
+    return true;
 }
 
 QByteArray Base64Line(const char* szAttr, const QByteArray& baValue)
@@ -116,6 +121,11 @@ QString CSlapdServer::UntrustedCaFile()
 QString CSlapdServer::Url() const
 {
     return QString("ldap://127.0.0.1:%1").arg(m_nPort);
+}
+
+QString CSlapdServer::LdapsUrl() const
+{
+    return QString("ldaps://127.0.0.1:%1").arg(m_nLdapsPort);
 }
 
 bool CSlapdServer::Start(const std::vector<SLAPD_ENTRY>& vecEntries, QString* pError)
@@ -199,8 +209,7 @@ bool CSlapdServer::LoadEntries(const std::vector<SLAPD_ENTRY>& vecEntries, QStri
 
 bool CSlapdServer::Launch(QString* pError)
 {
-    m_nPort = FreePort();
-    if (m_nPort == 0)
+    if (!FreePorts(&m_nPort, &m_nLdapsPort))
     {
         *pError = "no free port";
         return false;
@@ -210,15 +219,28 @@ bool CSlapdServer::Launch(QString* pError)
     m_pProcess->setProcessChannelMode(QProcess::MergedChannels);
     m_pProcess->setStandardOutputFile(m_dir.filePath("slapd.log"));
     // -d keeps it in the foreground, so it is our child; 256 logs each connection and operation.
-    m_pProcess->start(SLAPD, {"-f", m_dir.filePath("slapd.conf"), "-h", Url() + "/", "-d", "256"});
+    m_pProcess->start(SLAPD, {"-f", m_dir.filePath("slapd.conf"), "-h", Url() + "/ " + LdapsUrl() + "/", "-d",
+                              "256"});
     if (!m_pProcess->waitForStarted(5000))
     {
         *pError = "slapd did not start: " + m_pProcess->errorString();
         m_pProcess.reset();
         return false;
     }
-    const bool bUp = WaitUntil([this]() {
-        return m_pProcess->state() != QProcess::Running || Log().contains("slapd starting");
+    // slapd says it is starting before its daemon thread listens, so each port is also tried until it
+    // takes a connection, and the log has both connections before a test counts its own.
+    int nProbed = 0;
+    const bool bUp = WaitUntil([this, &nProbed]() {
+        if (m_pProcess->state() != QProcess::Running)
+            return true;
+        if (nProbed < 2 && Log().contains("slapd starting"))
+        {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(nProbed == 0 ? m_nPort : m_nLdapsPort));
+            if (socket.waitForConnected(200))
+                ++nProbed;
+        }
+        return nProbed == 2 && AcceptCount() == 2;
     }, START_WAIT_MS);
     if (bUp && m_pProcess->state() == QProcess::Running)
         return true;
@@ -227,12 +249,26 @@ bool CSlapdServer::Launch(QString* pError)
     return false;
 }
 
+// The state letter of /proc/<pid>/stat: 'T' once a stop signal has taken hold.
+static char ProcessState(qint64 nPid)
+{
+    QFile file(QString("/proc/%1/stat").arg(nPid));
+    if (!file.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray baStat = file.readAll();
+    const int nEnd = baStat.lastIndexOf(')');
+    return nEnd >= 0 && nEnd + 2 < baStat.size() ? baStat.at(nEnd + 2) : '?';
+}
+
 void CSlapdServer::Freeze()
 {
     if (m_pProcess && m_pProcess->state() == QProcess::Running)
     {
-        ::kill(static_cast<pid_t>(m_pProcess->processId()), SIGSTOP);
+        const qint64 nPid = m_pProcess->processId();
+        ::kill(static_cast<pid_t>(nPid), SIGSTOP);
         m_bFrozen = true;
+        // kill returns before the stop is complete; a connection made meanwhile would still be served.
+        WaitUntil([nPid]() { return ProcessState(nPid) == 'T'; }, 2000);
     }
 }
 

@@ -39,6 +39,8 @@ public:
 
     int Port() const { return m_nPort; }
     QString Url() const;
+    // The same server with TLS from the start.
+    QString LdapsUrl() const;
     // Connections the server has accepted so far, from its log.
     int AcceptCount() const;
     QByteArray Log() const;
@@ -55,5 +57,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_pProcess;
     int m_nPort = 0;
+    int m_nLdapsPort = 0;
     bool m_bFrozen = false;
 };
