@@ -114,6 +114,8 @@ void CDominLoginDlg::InitUI()
     m_pLndtPasswd->setObjectName("lndtPasswd");
     m_pLndtPasswd->setPlaceholderText(tr("Password"));
     m_pLndtPasswd->setFixedHeight(20);
+    // The program's style gives password fields a taller minimum than this row has room for.
+    m_pLndtPasswd->setStyleSheet("QPasswordEdit{min-height: 20px;}");
     m_pLndtPasswd->setFont(font);
     QFrame* pPasswordRow = MakeInputRow(this, "framePassword", MakePicture("lblPwd", PASSWORD_PICTURE),
                                         m_pLndtPasswd);

@@ -320,5 +320,6 @@ TEST_F(CDominLoginDlgTest, ShowsChineseTexts)
     m_pDlg->SlotLoginPlatform();
     m_pDlg->SlotLoginDomainFinished(m_pDlg->Sequence(), 3);
     EXPECT_EQ(Tip(), QString::fromUtf8("登录失败"));
+    Grab("zh");
     QCoreApplication::removeTranslator(&translator);
 }
