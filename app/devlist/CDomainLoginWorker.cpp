@@ -35,8 +35,7 @@ void CDomainLoginWorker::SlotStartLogin(int nSeq, QString userId, QString passwo
     emit SgLoginStarted(nSeq);
     int nResult = CDirectoryLogin::LOGIN_BIND_FAILED;
     LoginDomain(userId, password, &nResult);
-    // Our copy of the password goes as soon as it is used.
-    password.fill(QChar(0));
+    // Our reference to the password goes as soon as it is used (the bytes sent were wiped by the bind).
     password.clear();
     emit SgLoginFinished(nSeq, nResult);
 }
