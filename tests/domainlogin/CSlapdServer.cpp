@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* SLAPD = "/usr/sbin/slapd";
 constexpr const char* SLAPADD = "/usr/sbin/slapadd";
+constexpr const char* SETPRIV = "/usr/bin/setpriv";
 constexpr int START_WAIT_MS = 10000;
 
 bool RunTool(const QString& strProgram, const QStringList& lstArgs, QString* pError)
@@ -219,8 +220,13 @@ bool CSlapdServer::Launch(QString* pError)
     m_pProcess->setProcessChannelMode(QProcess::MergedChannels);
     m_pProcess->setStandardOutputFile(m_dir.filePath("slapd.log"));
     // -d keeps it in the foreground, so it is our child; 256 logs each connection and operation.
-    m_pProcess->start(SLAPD, {"-f", m_dir.filePath("slapd.conf"), "-h", Url() + "/ " + LdapsUrl() + "/", "-d",
-                              "256"});
+    QStringList lstArgs = {SLAPD, "-f", m_dir.filePath("slapd.conf"), "-h", Url() + "/ " + LdapsUrl() + "/",
+                           "-d", "256"};
+    // Should the test process die without its TearDown, the kernel ends slapd with it.
+    if (QFile::exists(SETPRIV))
+        lstArgs = QStringList{SETPRIV, "--pdeathsig", "KILL", "--"} + lstArgs;
+    const QString strProgram = lstArgs.takeFirst();
+    m_pProcess->start(strProgram, lstArgs);
     if (!m_pProcess->waitForStarted(5000))
     {
         *pError = "slapd did not start: " + m_pProcess->errorString();
