@@ -760,6 +760,8 @@ bool VdProvix::PrepareClose()
     if (!ConfirmCloseWhileSending())
         return false;
     m_bClosing = true;
+    // Running upgrades end with their stop (status 11); the manager waits for their workers at exit.
+    m_pDevUpgradeUI->StopAllUpgrades();
     LogoutListedDevices();
     if (m_pBatchConfig->m_bBusy)
         m_pBatchConfig->StopBatch();

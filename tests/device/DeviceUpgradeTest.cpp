@@ -1,4 +1,5 @@
 #include "CDeviceTestBase.h"
+#include "CShortSecondClock.h"
 
 #include "WaitUntil.h"
 
@@ -23,25 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The upgrade waits on the device's own threads: each second of the wait loop takes a millisecond here.
-class CShortSecondClock final : public IClock
-{
-public:
-    QDateTime Now() const override { return QDateTime::currentDateTime(); }
-    int64_t ElapsedMs() const override { return m_nElapsedMs.load(); }
-    void SleepFor(int nMs) override
-    {
-        m_nElapsedMs += nMs;
-        ++m_nSleeps;
-        std::this_thread::sleep_for(std::chrono::milliseconds(nMs >= 1000 ? 1 : 0));
-    }
-    int Sleeps() const { return m_nSleeps.load(); }
-
-private:
-    std::atomic<int64_t> m_nElapsedMs{0};
-    std::atomic<int> m_nSleeps{0};
-};
 
 const char* const PASSWORD = "Upg-pass-1";
 const char* const MODEL = "VX-IPC-U100";
