@@ -83,6 +83,8 @@ public:
                         int nRemotePort, int* pErr);
     bool LoginDeviceBySN(std::string strPid, std::string strSerial, std::string strUser, std::string strPassword,
                          int nPort, int* pErr);
+    // Whether the serial has an open mapping in the P2P port map.
+    bool HasP2PMapping(const std::string& strSerial);
     bool StartLoginBySNThread(const std::string& strPid, const std::string& strSerial, const std::string& strUser,
                               const std::string& strPassword, int nPort);
 

@@ -243,3 +243,9 @@ bool CDeviceManager::StartLoginBySNThread(const std::string& strPid, const std::
         PostDeviceMessage(nullptr, MSG_LOGIN, OPERATE_GET_P2P_PORT, 1, ERR_FAILED);
     return bStarted;
 }
+
+bool CDeviceManager::HasP2PMapping(const std::string& strSerial)
+{
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    return m_mapP2PPorts.count(strSerial) > 0;
+}
