@@ -14,6 +14,7 @@
 #include "bksim.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,7 +56,8 @@ protected:
         SetLocalAddressProvider([]() { return QList<LOCAL_IPV4_ADDRESS>{{"192.168.7.5", "255.255.255.0"}}; });
         BK_SimSetLocalAddresses("192.168.7.5");
         CDeviceManager::AllowCreation();
-        const std::string strFarm = std::string(VD_TEST_DATA) + "/farms/farm-upgrade-batch.json";
+        const std::string strFarm =
+            m_bDefaultFarm ? std::string() : std::string(VD_TEST_DATA) + "/farms/farm-upgrade-batch.json";
         char szError[512] = {};
         ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;
         m_pManager = CDeviceManager::GetInstance();
@@ -83,7 +85,7 @@ protected:
         std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
         for (IDevice* pDevice : m_pManager->DeviceListLocked()) {
             std::strcpy(pDevice->m_szUserName, "admin");
-            std::strcpy(pDevice->m_szPassword, "Upg-pass-1");
+            std::strcpy(pDevice->m_szPassword, m_bDefaultFarm ? "Farm-Admin-01" : "Upg-pass-1");
         }
     }
 
@@ -163,6 +165,17 @@ protected:
         m_pPage->SlotBtnBatchUpgradeClicked();
     }
 
+    // Pictures for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    void Grab(const char* szName, QWidget* pWidget = nullptr)
+    {
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (strDir.isEmpty())
+            return;
+        QDir().mkpath(strDir);
+        (pWidget ? pWidget : m_pWindow.get())->grab().save(strDir + "/upgrade-" + szName + ".png");
+    }
+
+    bool m_bDefaultFarm = false;
     CShortSecondClock m_shortClock;
     QLocale m_localeBefore;
     CDeviceManager* m_pManager = nullptr;
@@ -312,4 +325,81 @@ TEST_F(CDevUpgradeUITest, RefusalsAndUnknownResults)
     IDevice* pDevice = m_pPage->Devices().at(RowOfSerial("SIMB0052"));
     m_pPage->HandleDeviceMessage(STMESSAGE{pDevice, MSG_UPGRADE, OPERATE_DEVICE_UPGRADE, 3, 0, QString()});
     EXPECT_EQ(Result(RowOfSerial("SIMB0052"))->text(), "Unknown error, code: 3");
+}
+
+class CDevUpgradeUIDefaultFarmTest : public CDevUpgradeUITest
+{
+protected:
+    void SetUp() override
+    {
+        m_bDefaultFarm = true;
+        CDevUpgradeUITest::SetUp();
+    }
+};
+
+TEST_F(CDevUpgradeUIDefaultFarmTest, DefaultFarmCamerasTakeTheirSamplePackageAndRefuseOthers)
+{
+    // The cameras of one model take its package as a batch, with progress on the way.
+    const QString strPackage = WritePackage("VX-IPC-B2431_5.bin", "VX-IPC-B2431");
+    QStringList lstModels;
+    for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+        if (Table()->item(nRow, 2)->text() == "IPC-B2431-S2")
+            CheckRow(nRow);
+    }
+    bool bShot = false;
+    m_fnOnMessage = [this, &bShot](const STMESSAGE& stMsg) {
+        if (!bShot && stMsg.nStatus == 4 && stMsg.nErrCode >= 40) {
+            bShot = true;
+            Grab("batch-running");
+        }
+    };
+    m_answerer.Queue("OK");
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, m_pPage, [this, strPackage]() {
+        if (!m_pPage->FileDialog()->isVisible())
+            return;
+        m_pPage->FileDialog()->PathEdit()->setText(strPackage);
+        Grab("batch-file", m_pPage->FileDialog());
+        m_pPage->FileDialog()->SlotBtnOKClicked();
+    });
+    timer.start(5);
+    m_pPage->SlotBtnBatchUpgradeClicked();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 20000));
+    timer.stop();
+    EXPECT_TRUE(bShot);
+    int nSucceeded = 0;
+    for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+        if (Table()->item(nRow, 0)->checkState() == Qt::Checked) {
+            EXPECT_EQ(Result(nRow)->text().toStdString(), "Succeed.");
+            ++nSucceeded;
+        }
+    }
+    EXPECT_GE(nSucceeded, 3);
+    char szJson[4096] = {};
+    BK_SimGetDeviceJson("SIMC1001A0001", szJson, sizeof(szJson));
+    EXPECT_NE(std::string(szJson).find("5.000.0000000.1.R"), std::string::npos) << szJson;
+    Grab("batch-done");
+
+    // One row: a file that is no firmware is refused at once; another model's package by the device.
+    const int nRow = RowOfSerial("SIMC1002A0002");
+    ASSERT_GE(nRow, 0);
+    const QString strText = AppDir() + "/notes.bin";
+    {
+        QFile file(strText);
+        file.open(QIODevice::WriteOnly);
+        file.write("release notes, not firmware");
+    }
+    QToolButton* pFolder = Cell(nRow, 7)->findChild<QToolButton*>();
+    m_answerer.Queue(strText);
+    emit pFolder->clicked();
+    EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Not BIOS upgrade file.");
+    Grab("refused-file", m_pPage->NoticeBox());
+    m_pPage->NoticeBox()->Exit();
+    m_answerer.Queue(strPackage);
+    emit pFolder->clicked();
+    m_answerer.Queue("OK");
+    emit UpgradeButton(nRow)->clicked();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 20000));
+    EXPECT_EQ(Result(nRow)->text().toStdString(), "Failed to upgrade.");
+    Grab("refused-model");
 }
