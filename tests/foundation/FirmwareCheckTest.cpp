@@ -40,7 +40,7 @@ protected:
 TEST_F(FirmwareCheckTest, KnownSignaturesAreAcceptedOthersRefused)
 {
     const FIRMWARE_BYTES_CASE cases[] = {
-        {"native package", QByteArray("BK\x01\x00model...", 14), FIRMWARE_ACCEPTED},
+        {"native package", QByteArray("BK\x01\x00model...", 12), FIRMWARE_ACCEPTED},
         {"zip archive", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8), FIRMWARE_ACCEPTED},
         {"U and a zero", Bytes({'U', 0, 1, 2, 3, 4, 5, 6}), FIRMWARE_ACCEPTED},
         {"U and another byte", QByteArray("Uxyz1234"), FIRMWARE_ACCEPTED},
