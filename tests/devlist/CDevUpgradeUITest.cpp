@@ -149,7 +149,8 @@ protected:
     void RunCameraBatch(const QString& strPath)
     {
         for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
-            if (Table()->item(nRow, 5)->text() != "SIMB0060")
+            const QString strSerial = Table()->item(nRow, 5)->text();
+            if (strSerial != "SIMB0060" && strSerial != "SIMB0059")
                 CheckRow(nRow);
         }
         m_answerer.Queue("OK");
@@ -187,7 +188,7 @@ protected:
 
 TEST_F(CDevUpgradeUITest, ListsInitialisedDevicesWithTheirColumns)
 {
-    EXPECT_EQ(Table()->rowCount(), 9) << "the factory-new camera is left out";
+    EXPECT_EQ(Table()->rowCount(), 10) << "the factory-new camera is left out";
     EXPECT_EQ(Table()->objectName(), "tableTestInfo");
     EXPECT_EQ(Table()->horizontalHeaderItem(8)->text(), "Operate");
     EXPECT_FALSE(Table()->isColumnHidden(5));
@@ -224,7 +225,7 @@ TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult
     EXPECT_EQ(m_answerer.ShownTexts().first(), RISK_TEXT);
     int nSucceeded = 0;
     for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
-        if (Table()->item(nRow, 5)->text() == "SIMB0060") {
+        if (Table()->item(nRow, 5)->text() == "SIMB0060" || Table()->item(nRow, 5)->text() == "SIMB0059") {
             EXPECT_TRUE(Result(nRow)->text().isEmpty());
             continue;
         }
@@ -325,6 +326,22 @@ TEST_F(CDevUpgradeUITest, RefusalsAndUnknownResults)
     IDevice* pDevice = m_pPage->Devices().at(RowOfSerial("SIMB0052"));
     m_pPage->HandleDeviceMessage(STMESSAGE{pDevice, MSG_UPGRADE, OPERATE_DEVICE_UPGRADE, 3, 0, QString()});
     EXPECT_EQ(Result(RowOfSerial("SIMB0052"))->text(), "Unknown error, code: 3");
+}
+
+TEST_F(CDevUpgradeUITest, ClosingStopsARunningUpgradeWithItsCancelResult)
+{
+    const int nRow = RowOfSerial("SIMB0059");
+    m_answerer.Queue(WritePackage("cam.bin", MODEL));
+    emit Cell(nRow, 7)->findChild<QToolButton*>()->clicked();
+    m_answerer.Queue("OK");
+    emit UpgradeButton(nRow)->clicked();
+    IDevice* pDevice = m_pPage->Devices().at(nRow);
+    ASSERT_TRUE(WaitUntil([pDevice]() { return pDevice->m_bUpgrading.load() && pDevice->m_nSendPhase.load() == 1; }));
+    // What the main window does once the user confirmed closing.
+    m_pPage->StopAllUpgrades();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_EQ(Result(nRow)->text().toStdString(), "Upgrade is canceled.");
+    EXPECT_EQ(pDevice->m_lUpgradeHandle.load(), 0);
 }
 
 class CDevUpgradeUIDefaultFarmTest : public CDevUpgradeUITest
