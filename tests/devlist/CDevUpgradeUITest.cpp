@@ -419,4 +419,23 @@ TEST_F(CDevUpgradeUIDefaultFarmTest, DefaultFarmCamerasTakeTheirSamplePackageAnd
     ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 20000));
     EXPECT_EQ(Result(nRow)->text().toStdString(), "Failed to upgrade.");
     Grab("refused-model");
+
+    // Back from its reboot, a search shows the device's new version.
+    ASSERT_TRUE(WaitUntil([]() {
+        char szState[4096] = {};
+        BK_SimGetDeviceJson("SIMC1001A0001", szState, sizeof(szState));
+        return std::string(szState).find("\"online\":true") != std::string::npos;
+    }));
+    // As the main window refreshes: the page lets its rows go, then the list is searched anew.
+    m_pPage->DoCommand("Refresh", QVariant());
+    ASSERT_TRUE(m_pManager->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    QCoreApplication::processEvents();
+    bool bSeen = false;
+    for (IDevice* pDevice : m_pManager->GetDeviceList()) {
+        if (std::string(pDevice->m_stSearchInfo.szSerialNo) == "SIMC1001A0001") {
+            EXPECT_STREQ(pDevice->m_stSearchInfo.szVersion, "5.000.0000000.1.R");
+            bSeen = true;
+        }
+    }
+    EXPECT_TRUE(bSeen);
 }
