@@ -573,16 +573,6 @@ bool CDevice::OperateDevice(EMUN_OPERATE_TYPE, SystemSettings&)
     return NotBuiltYet("OperateDevice");
 }
 
-bool CDevice::UpgradeDevice(std::string)
-{
-    return NotBuiltYet("UpgradeDevice");
-}
-
-bool CDevice::StopUpgrade()
-{
-    return NotBuiltYet("StopUpgrade");
-}
-
 bool CDevice::TryMarkDeleting()
 {
     std::lock_guard<std::mutex> lock(m_mtxState);

@@ -555,9 +555,11 @@ bool CDeviceManager::ReleaseDevice(IDevice* pItem, bool bLogoutFirst, bool bClos
         return false;
     }
     if (bCloseP2P && pDevice->m_bP2P.load()) {
-        const std::string strSerial = Text(pDevice->m_stSearchInfo.szSerialNo);
+        // The mapping was entered under the serial the user typed, which is the key.
+        std::string strSerial;
         {
             std::lock_guard<std::mutex> lock(GlobalLock());
+            strSerial = pDevice->m_strKey;
             m_mapP2PPorts.erase(strSerial);
         }
         P2P_Disconnect(0, static_cast<int32_t>(m_lP2PHandle), strSerial.c_str(), pDevice->m_nP2PRemotePort,

@@ -80,6 +80,17 @@ public:
                           const std::string& strPassword, bool bTls);
     bool GetLoginDeviceInfo(std::string strIP, IDevice* pDevice);
 
+    // Add by serial number through a P2P mapping (CDeviceManagerP2P.cpp); worker threads only, they poll.
+    // Returns the mapped local port, 0 on failure with *pErr set.
+    int PollingLoginDev(const char* szPid, const char* szSerial, const char* szUser, const char* szPassword,
+                        int nRemotePort, int* pErr);
+    bool LoginDeviceBySN(std::string strPid, std::string strSerial, std::string strUser, std::string strPassword,
+                         int nPort, int* pErr);
+    // Whether the serial has an open mapping in the P2P port map.
+    bool HasP2PMapping(const std::string& strSerial);
+    bool StartLoginBySNThread(const std::string& strPid, const std::string& strSerial, const std::string& strUser,
+                              const std::string& strPassword, int nPort);
+
     IDevice* FindDevice(std::string strIP, int nPort);
     bool ContainsDevice(IDevice* pDevice);
     std::vector<IDevice*> GetDeviceList();

@@ -765,6 +765,8 @@ bool VdProvix::PrepareClose()
         return false;
     m_bClosing = true;
     const QString strWaitFor = CloseWaitText();
+    // Running upgrades end with their stop (status 11); the manager waits for their workers at exit.
+    m_pDevUpgradeUI->StopAllUpgrades();
     if (m_pBatchConfig->m_bBusy)
         m_pBatchConfig->StopBatch();
     m_pDevManager->SetStopSearch(true);

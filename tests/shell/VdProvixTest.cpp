@@ -493,6 +493,8 @@ TEST_F(VdProvixTest, InitialisedDeviceJoinsTheOtherPages)
     IDevice* pNew = ListedDevice("SHEL0003");
     ASSERT_NE(pNew, nullptr);
     ASSERT_FALSE(pWindow->GetDeviceConfigUI()->Devices().contains(pNew));
+    // As a successful initialisation leaves the record: the upgrade page lists initialised devices only.
+    pNew->m_stSearchInfo.byInitState = 2;
     STMESSAGE stMsg;
     stMsg.pDevice = pNew;
     stMsg.nMsgType = MSG_INIT;

@@ -1,6 +1,7 @@
 #include "CSimFarmLoader.h"
 
 #include "SimAddress.h"
+#include "SimUpgrade.h"
 
 #include <cstdio>
 #include <fstream>
@@ -110,7 +111,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
-    "levelText"};
+    "levelText", "upgrade"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -254,6 +255,12 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     }
     if (js.isMember("fail"))
         ReadFailures(js["fail"], d.mapFail, strWhere);
+    if (js.isMember("upgrade")) {
+        const std::string strProblem = SimCheckUpgradeScript(js["upgrade"]);
+        if (!strProblem.empty())
+            Fail(strWhere + ", upgrade", strProblem);
+        d.jsUpgrade = js["upgrade"];
+    }
     if (js.isMember("rawReplies")) {
         const Json::Value& jsRaw = js["rawReplies"];
         if (!jsRaw.isObject())

@@ -5,6 +5,7 @@
 #include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
+#include "SimUpgrade.h"
 #include "SimLastError.h"
 
 #include "bkp2p.h"
@@ -393,6 +394,7 @@ void CSimNetwork::Cleanup()
     }
     Log("Cleanup", "", "");
     StopSearches(vecSearches);
+    SimStopAllUpgrades();
     m_dispatcher.Stop();
 }
 
@@ -1511,6 +1513,7 @@ bool CSimNetwork::LoadFarmText(const std::string& strText, const std::string& st
         m_strFarmError = bOk ? std::string() : strError;
     }
     StopSearches(vecStopped);
+    SimStopAllUpgrades();
     return bOk;
 }
 
@@ -1653,6 +1656,7 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
     js["aol"]["Enable"] = d.bAolEnable;
     js["aol"]["TCPPort"] = d.nAolPort;
     js["online"] = d.bOnline;
+    js["version"] = d.strVersion;
     js["initialized"] = d.bInitialized;
     if (d.nAccessCloud >= 0) {
         js["access"]["cloud"] = d.nAccessCloud;
@@ -1819,4 +1823,30 @@ int CSimNetwork::P2PDisconnect(const std::string& strSerial, int nLocalPort)
         }
     }
     return bClosed ? P2P_OK : P2P_ERR_NO_CHANNEL;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Families of answers beside the network
+// ---------------------------------------------------------------------------------------------------------------
+
+bool CSimNetwork::BeginSessionCall(BK_HANDLE lLoginID, const char* szOperation, SIM_DEVICE_PTR& pDevice)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, szOperation, {}, 0, stCall))
+        return false;
+    pDevice = stCall.pDevice;
+    return true;
+}
+
+void CSimNetwork::ChangeDevice(const SIM_DEVICE_PTR& pDevice, const std::function<void(SIM_DEVICE&)>& fnChange)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (pDevice)
+        fnChange(*pDevice);
+}
+
+void CSimNetwork::LogRequest(const std::string& strOperation, const std::string& strSerial,
+                             const std::string& strDetail)
+{
+    Log(strOperation, strSerial, strDetail);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,12 @@ public:
     int GetRunningCallbacks() const { return m_nRunningCallbacks.load(); }
     // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
     int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
+
+    // For the families of device answers beside the network (SimUpgrade.cpp): open a call on a session as every
+    // session call does, change a device under the network's lock, and log a request.
+    bool BeginSessionCall(BK_HANDLE lLoginID, const char* szOperation, SIM_DEVICE_PTR& pDevice);
+    void ChangeDevice(const SIM_DEVICE_PTR& pDevice, const std::function<void(SIM_DEVICE&)>& fnChange);
+    void LogRequest(const std::string& strOperation, const std::string& strSerial, const std::string& strDetail);
 
     // P2P service of the farm (used by bkp2p).
     int P2PDeviceStatus(const std::string& strSerial);
