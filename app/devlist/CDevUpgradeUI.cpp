@@ -1,5 +1,6 @@
 #include "CDevUpgradeUI.h"
 
+#include "CDominLoginDlg.h"
 #include "CUpgradeFileUI.h"
 #include "CUpgradeSortItem.h"
 #include "DeviceTableSort.h"
@@ -101,7 +102,7 @@ QString SerialText(const IDevice* pDevice)
 CDevUpgradeUI::CDevUpgradeUI(QWidget* parent)
     : QWidget(parent)
 {
-    // The domain login dialog (P2P listing) joins here once it is built.
+    m_pDominLoginDlg = new CDominLoginDlg(this);
     m_pFileUI = new CUpgradeFileUI(this);
     InitUI();
     setFocus();
@@ -565,8 +566,7 @@ void CDevUpgradeUI::SlotBtnFilterClicked()
 
 bool CDevUpgradeUI::RunDomainLogin()
 {
-    // TODO: the domain login dialog of the P2P listing is not built yet; until then nothing is listed.
-    return false;
+    return m_pDominLoginDlg->RunLogin();
 }
 
 void CDevUpgradeUI::SlotBtnShowP2PDevClicked()

@@ -13,6 +13,7 @@
 #include <string>
 
 class CNotifyDlg;
+class CDominLoginDlg;
 class CUpgradeFileUI;
 class IDevice;
 class QBoxLayout;
@@ -104,7 +105,7 @@ private:
     void FillRowTexts(int nRow, IDevice* pDevice);
     void ClearRows();
     bool Matches(IDevice* pDevice, const QString& strFilter) const;
-    // The domain login of the P2P listing; false until that login is built.
+    // The domain login of the P2P listing (a modal dialog).
     bool RunDomainLogin();
 
     // Upgrades (CDevUpgradeUIRun.cpp).
@@ -124,6 +125,7 @@ private:
     void ShowMessage(const QString& strText);
 
     std::string m_strName = "DevUpgradeUI";
+    CDominLoginDlg* m_pDominLoginDlg = nullptr;
     CUpgradeFileUI* m_pFileUI = nullptr;
     QTableWidget* m_pTable = nullptr;
     QVBoxLayout* m_pTableLayout = nullptr;
