@@ -1063,6 +1063,10 @@ void CDeviceManager::NoteSyncAnswer(const std::string& strIP, int nCode)
 {
     std::lock_guard<std::mutex> lock(m_mtxIdentity);
     if (m_stSyncProbe.bActive && m_stSyncProbe.strIP == strIP) {
+        // Once a device at the address is admitted, the add has succeeded: a second device answering there
+        // (refused as a duplicate address) must not turn it into a failure.
+        if (m_stSyncProbe.bAnswered && m_stSyncProbe.nCode == 0)
+            return;
         m_stSyncProbe.bAnswered = true;
         m_stSyncProbe.nCode = nCode;
     }
