@@ -637,8 +637,9 @@ void CDeviceManager::OnReconnect(BK_HANDLE lLoginHandle, const char* szIP, int n
     CDevice* pDevice = FindCallbackDevice(lLoginHandle, szIP, nPort);
     if (!pDevice)
         return;
-    if (lLoginHandle != 0 && pDevice->GetLoginHandle() == 0)
-        pDevice->SetLoginHandle(lLoginHandle);
+    // The handle is never taken over: the drop handling may already have logged that session out, and a
+    // device holding a dead handle would count as logged in while every call fails. Without a handle the next
+    // use logs in anew.
     pDevice->m_bOnline = true;
     std::lock_guard<std::mutex> lock(GlobalLock());
     pDevice->ReleaseCallbackRef();

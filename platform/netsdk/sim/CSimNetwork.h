@@ -98,6 +98,7 @@ public:
     bool IsInitialized();
     int GetNetWaitTime();
     int GetRunningCallbacks() const { return m_nRunningCallbacks.load(); }
+    void DrainConnectionEvents() { m_dispatcher.Drain(); }
     // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
     int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
 
