@@ -544,9 +544,7 @@ void CDevice::UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUp
     {
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
         // No GUI code reads the record of a device that is not listed.
-        const bool bListed = pManager && std::find(pManager->DeviceListLocked().begin(),
-                                                   pManager->DeviceListLocked().end(),
-                                                   this) != pManager->DeviceListLocked().end();
+        const bool bListed = pManager && pManager->ContainsDeviceLocked(this);
         if (!bListed || QThread::currentThread() == pManager->thread()) {
             fnUpdate(m_stSearchInfo);
             return;
@@ -1127,6 +1125,7 @@ void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask
                             bool bDhcp)
 {
     ChangeListedRecord([this, strIP, strMask, strGateway, bDhcp]() {
+        CDeviceManager* pManager = CDeviceManager::GetExisting();
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
         if (!bDhcp) {
             CopyText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), strIP);
@@ -1137,6 +1136,8 @@ void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask
                 m_strKey = (strIP + ":" + std::to_string(GetDevicePort(m_stSearchInfo))).substr(0, 127);
         }
         m_stSearchInfo.bDhcpEnable = bDhcp ? 1 : 0;
+        if (pManager)
+            pManager->ReindexDeviceLocked(this);
     }, true);
 }
 

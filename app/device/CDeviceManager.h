@@ -11,6 +11,7 @@
 // Any other lock (identity cache, worker count, lazy records) is a leaf: take nothing while holding it.
 // Signals are emitted with no lock held, and no SDK call is made under locks 3 or 6.
 
+#include "CDeviceIndex.h"
 #include "DeviceRecords.h"
 #include "IDevice.h"
 
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDevice;
@@ -79,6 +81,11 @@ public:
 
     IDevice* FindDevice(std::string strIP, int nPort);
     bool ContainsDevice(IDevice* pDevice);
+    // Only while holding GlobalLock().
+    bool ContainsDeviceLocked(const IDevice* pDevice) const { return m_index.Contains(pDevice); }
+    // A listed device's IP, MAC, serial number, port or key was changed; the caller holds GlobalLock().
+    void ReindexDeviceLocked(IDevice* pDevice);
+
     std::vector<IDevice*> GetDeviceList();
     // The list itself; only while holding GlobalLock().
     const std::vector<IDevice*>& DeviceListLocked() const { return m_vecDevice; }
@@ -153,6 +160,9 @@ private:
     // Logs the device out and deletes it on a worker, so the GUI thread never waits for the SDK.
     void RetireDevice(CDevice* pDevice, bool bLogout);
     void DeleteOnGuiThread(CDevice* pDevice);
+    // The list and its index change together; the caller holds GlobalLock().
+    void AppendLocked(IDevice* pDevice);
+    void UnlistLocked(const IDevice* pDevice);
     void EraseIdentity(const std::string& strIP);
     void NoteSyncAnswer(const std::string& strIP, int nCode);
     void FailAdd(const std::string& strIP, CDevice* pTemp, int nCode, int* pErr);
@@ -172,6 +182,7 @@ private:
     SYNC_PROBE m_stSyncProbe;
     std::map<std::string, IDENTITY_ENTRY> m_mapIdentity;
     std::vector<IDevice*> m_vecDevice;
+    CDeviceIndex m_index;
     std::map<std::string, P2P_PORTS> m_mapP2PPorts;
     // Login handles of deleted devices whose logout has not finished; callbacks never hand them on.
     std::multiset<int> m_setRetiringHandles;

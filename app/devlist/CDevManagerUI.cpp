@@ -1159,7 +1159,11 @@ void CDevManagerUI::SlotBtnDeviceDetailsClicked()
             static_assert(sizeof(stInfo.szSerialNo) == sizeof(pDevice->m_stDevClass.szSerialNo),
                           "serial number fields differ");
             if (stInfo.szSerialNo[0] == '\0')
+            {
                 std::memcpy(stInfo.szSerialNo, pDevice->m_stDevClass.szSerialNo, sizeof(stInfo.szSerialNo));
+                if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+                    pManager->ReindexDeviceLocked(pDevice);
+            }
         }
     }
     const std::string strVersion = ClassVersion(pDevice);

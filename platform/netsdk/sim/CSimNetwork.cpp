@@ -175,7 +175,9 @@ void CSimNetwork::RebuildIndexLocked()
     m_mapAbsolute.clear();
     m_mapRelative.clear();
     m_mapRaw.clear();
+    m_mapFarmOrder.clear();
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
+        m_mapFarmOrder.emplace(pDevice.get(), m_mapFarmOrder.size());
         switch (pDevice->stAddress.eKind) {
         case SIM_ADDRESS::ABSOLUTE: m_mapAbsolute.emplace(pDevice->stAddress.nValue, pDevice); break;
         case SIM_ADDRESS::RELATIVE: m_mapRelative.emplace(pDevice->stAddress.nValue, pDevice); break;
@@ -235,14 +237,11 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
             add(it->second, nAnchor);
     }
     // Farm order, so that the same address always finds the same device first.
-    std::map<const SIM_DEVICE*, size_t> mapOrder;
-    for (size_t i = 0; i < m_stFarm.vecDevices.size() && mapOrder.size() < vecFound.size(); ++i) {
-        if (setSeen.count(m_stFarm.vecDevices[i].get()) != 0)
-            mapOrder[m_stFarm.vecDevices[i].get()] = i;
+    if (vecFound.size() > 1) {
+        std::sort(vecFound.begin(), vecFound.end(), [&](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
+            return m_mapFarmOrder[a.pDevice.get()] < m_mapFarmOrder[b.pDevice.get()];
+        });
     }
-    std::sort(vecFound.begin(), vecFound.end(), [&](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
-        return mapOrder[a.pDevice.get()] < mapOrder[b.pDevice.get()];
-    });
     return vecFound;
 }
 

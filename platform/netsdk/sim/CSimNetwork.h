@@ -205,6 +205,8 @@ private:
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapAbsolute;
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapRelative;
     std::unordered_multimap<std::string, SIM_DEVICE_PTR> m_mapRaw;
+    // Position of each device in the farm, so that lookups sort their finds without walking the farm.
+    std::unordered_map<const SIM_DEVICE*, size_t> m_mapFarmOrder;
     bool m_bIndexDirty = true;
 
     bool m_bInit = false;
