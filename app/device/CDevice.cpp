@@ -1110,20 +1110,20 @@ void CDevice::IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord
 bool CDevice::IsAddressListedElsewhere(const std::string& strIP)
 {
     CDeviceManager* pManager = CDeviceManager::GetExisting();
-    if (!pManager || strIP.empty())
-        return false;
-    std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
-    for (IDevice* pOther : pManager->DeviceListLocked()) {
-        if (pOther != this && pOther->m_stSearchInfo.nIPVersion != 6 &&
-            FieldText(pOther->m_stSearchInfo.szIP, sizeof(pOther->m_stSearchInfo.szIP), 63) == strIP)
-            return true;
-    }
-    return false;
+    return pManager && pManager->IsAddressTaken(this, strIP);
 }
 
 void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
                             bool bDhcp)
 {
+    if (!bDhcp) {
+        // Until the GUI thread writes the record, the next change of a batch must see this address as taken and
+        // the old one as free.
+        if (CDeviceManager* pManager = CDeviceManager::GetExisting()) {
+            std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+            pManager->NotePendingIPLocked(this, strIP);
+        }
+    }
     ChangeListedRecord([this, strIP, strMask, strGateway, bDhcp]() {
         CDeviceManager* pManager = CDeviceManager::GetExisting();
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
@@ -1136,8 +1136,10 @@ void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask
                 m_strKey = (strIP + ":" + std::to_string(GetDevicePort(m_stSearchInfo))).substr(0, 127);
         }
         m_stSearchInfo.bDhcpEnable = bDhcp ? 1 : 0;
-        if (pManager)
+        if (pManager) {
+            pManager->ClearPendingIPLocked(this, strIP);
             pManager->ReindexDeviceLocked(this);
+        }
     }, true);
 }
 

@@ -260,6 +260,7 @@ CDeviceManager::~CDeviceManager()
         vecDevices.swap(m_vecDevice);
         vecRetired.swap(m_vecRetired);
         m_index.Clear();
+        m_mapPendingIP.clear();
     }
     for (IDevice* pItem : vecDevices) {
         CDevice* pDevice = static_cast<CDevice*>(pItem);
@@ -408,11 +409,79 @@ void CDeviceManager::AppendLocked(IDevice* pDevice)
 void CDeviceManager::UnlistLocked(const IDevice* pDevice)
 {
     m_index.Remove(pDevice);
+    m_mapPendingIP.erase(pDevice);
+    m_mapSameIPBatch.erase(pDevice);
 }
 
 void CDeviceManager::ReindexDeviceLocked(IDevice* pDevice)
 {
     m_index.Update(pDevice);
+}
+
+bool CDeviceManager::IsAddressTaken(const IDevice* pDevice, const std::string& strIP)
+{
+    if (strIP.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    auto itBatch = m_mapSameIPBatch.find(pDevice);
+    const int nBatch = itBatch == m_mapSameIPBatch.end() ? 0 : itBatch->second;
+    const auto fnHolds = [&](const IDevice* pOther) {
+        if (pOther == pDevice || pOther->m_stSearchInfo.nIPVersion == 6)
+            return false;
+        if (nBatch != 0) {
+            auto it = m_mapSameIPBatch.find(pOther);
+            if (it != m_mapSameIPBatch.end() && it->second == nBatch)
+                return false;
+        }
+        auto itPending = m_mapPendingIP.find(pOther);
+        if (itPending != m_mapPendingIP.end())
+            return itPending->second == strIP;
+        return Text(pOther->m_stSearchInfo.szIP, 63) == strIP;
+    };
+    for (const auto& entry : m_index.ByIP(strIP)) {
+        if (fnHolds(entry.second))
+            return true;
+    }
+    for (const auto& entry : m_mapPendingIP) {
+        if (entry.second == strIP && fnHolds(entry.first))
+            return true;
+    }
+    return false;
+}
+
+void CDeviceManager::NotePendingIPLocked(const IDevice* pDevice, const std::string& strIP)
+{
+    if (m_index.Contains(pDevice))
+        m_mapPendingIP[pDevice] = strIP;
+}
+
+void CDeviceManager::ClearPendingIPLocked(const IDevice* pDevice, const std::string& strIP)
+{
+    auto it = m_mapPendingIP.find(pDevice);
+    if (it != m_mapPendingIP.end() && it->second == strIP)
+        m_mapPendingIP.erase(it);
+}
+
+int CDeviceManager::BeginSameIPBatch(const std::vector<IDevice*>& vecDevices)
+{
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    const int nBatch = ++m_nLastSameIPBatch;
+    for (IDevice* pDevice : vecDevices) {
+        if (m_index.Contains(pDevice))
+            m_mapSameIPBatch[pDevice] = nBatch;
+    }
+    return nBatch;
+}
+
+void CDeviceManager::EndSameIPBatch(int nBatch)
+{
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    for (auto it = m_mapSameIPBatch.begin(); it != m_mapSameIPBatch.end();) {
+        if (it->second == nBatch)
+            it = m_mapSameIPBatch.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::vector<IDevice*> CDeviceManager::GetDeviceList()

@@ -86,6 +86,16 @@ public:
     // A listed device's IP, MAC, serial number, port or key was changed; the caller holds GlobalLock().
     void ReindexDeviceLocked(IDevice* pDevice);
 
+    // IP change: whether another listed device holds strIP, judged by the addresses as they will be once the IP
+    // changes still on their way to the GUI thread are applied. Devices of one "Same IP" batch never clash with
+    // each other.
+    bool IsAddressTaken(const IDevice* pDevice, const std::string& strIP);
+    // An IP change gave a listed device strIP; its record takes it later on the GUI thread. Under GlobalLock().
+    void NotePendingIPLocked(const IDevice* pDevice, const std::string& strIP);
+    void ClearPendingIPLocked(const IDevice* pDevice, const std::string& strIP);
+    // A batch IP change that gives all its devices one address; returns the batch for EndSameIPBatch.
+    int BeginSameIPBatch(const std::vector<IDevice*>& vecDevices);
+    void EndSameIPBatch(int nBatch);
     std::vector<IDevice*> GetDeviceList();
     // The list itself; only while holding GlobalLock().
     const std::vector<IDevice*>& DeviceListLocked() const { return m_vecDevice; }
@@ -183,6 +193,11 @@ private:
     std::map<std::string, IDENTITY_ENTRY> m_mapIdentity;
     std::vector<IDevice*> m_vecDevice;
     CDeviceIndex m_index;
+    // Addresses that IP changes gave listed devices and that still wait to reach their records on the GUI thread.
+    std::unordered_map<const IDevice*, std::string> m_mapPendingIP;
+    // Devices of a running batch IP change with "Same IP", by batch.
+    std::unordered_map<const IDevice*, int> m_mapSameIPBatch;
+    int m_nLastSameIPBatch = 0;
     std::map<std::string, P2P_PORTS> m_mapP2PPorts;
     // Login handles of deleted devices whose logout has not finished; callbacks never hand them on.
     std::multiset<int> m_setRetiringHandles;

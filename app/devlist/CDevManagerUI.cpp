@@ -1070,6 +1070,24 @@ bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, con
                                     const QString& strMask, const QString& strGateway, bool bSameIP, bool bDhcp)
 {
     qInfo("Batch IP change of %d device(s) starts", static_cast<int>(vecDevices.size()));
+    // With "Same IP" the devices take one address one after another, so they must not count as clashing with
+    // each other; an address held outside the batch still is refused.
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    struct SAME_IP_BATCH
+    {
+        CDeviceManager* pManager = nullptr;
+        int nBatch = 0;
+        ~SAME_IP_BATCH()
+        {
+            if (pManager && nBatch != 0)
+                pManager->EndSameIPBatch(nBatch);
+        }
+    } stBatch;
+    if (pManager && bSameIP && !bDhcp)
+    {
+        stBatch.pManager = pManager;
+        stBatch.nBatch = pManager->BeginSameIPBatch(vecDevices);
+    }
     int nChanged = 0;
     for (size_t n = 0; n < vecDevices.size(); ++n)
     {
