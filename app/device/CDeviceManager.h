@@ -83,6 +83,7 @@ public:
     bool ContainsDevice(IDevice* pDevice);
     // Only while holding GlobalLock().
     bool ContainsDeviceLocked(const IDevice* pDevice) const { return m_index.Contains(pDevice); }
+    const CDeviceIndex& IndexLocked() const { return m_index; }
     // A listed device's IP, MAC, serial number, port or key was changed; the caller holds GlobalLock().
     void ReindexDeviceLocked(IDevice* pDevice);
 
