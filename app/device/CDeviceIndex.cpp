@@ -2,6 +2,7 @@
 
 #include "IDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,11 +15,6 @@ std::string FieldText(const char (&szField)[N])
 
 } // namespace
 
-std::string CDeviceIndex::EndpointOf(const std::string& strIP, int nPort)
-{
-    return strIP + ":" + std::to_string(nPort);
-}
-
 const CDeviceIndex::BUCKET& CDeviceIndex::Find(const INDEX& mapIndex, const std::string& strValue)
 {
     static const BUCKET s_empty;
@@ -28,7 +24,11 @@ const CDeviceIndex::BUCKET& CDeviceIndex::Find(const INDEX& mapIndex, const std:
 
 void CDeviceIndex::Insert(INDEX& mapIndex, const std::string& strValue, uint64_t nOrder, IDevice* pDevice)
 {
-    mapIndex[strValue].emplace(nOrder, pDevice);
+    BUCKET& vecBucket = mapIndex[strValue];
+    // Appended devices have the highest place; a device whose values changed keeps its earlier one.
+    auto it = std::upper_bound(vecBucket.begin(), vecBucket.end(), nOrder,
+                               [](uint64_t nValue, const BUCKET::value_type& entry) { return nValue < entry.first; });
+    vecBucket.emplace(it, nOrder, pDevice);
 }
 
 void CDeviceIndex::Erase(INDEX& mapIndex, const std::string& strValue, uint64_t nOrder)
@@ -36,8 +36,12 @@ void CDeviceIndex::Erase(INDEX& mapIndex, const std::string& strValue, uint64_t 
     auto it = mapIndex.find(strValue);
     if (it == mapIndex.end())
         return;
-    it->second.erase(nOrder);
-    if (it->second.empty())
+    BUCKET& vecBucket = it->second;
+    auto itEntry = std::lower_bound(vecBucket.begin(), vecBucket.end(), nOrder,
+                                    [](const BUCKET::value_type& entry, uint64_t nValue) { return entry.first < nValue; });
+    if (itEntry != vecBucket.end() && itEntry->first == nOrder)
+        vecBucket.erase(itEntry);
+    if (vecBucket.empty())
         mapIndex.erase(it);
 }
 
@@ -48,7 +52,6 @@ CDeviceIndex::ENTRY CDeviceIndex::ReadEntry(const IDevice* pDevice)
     stEntry.strMac = FieldText(stRecord.szMac);
     stEntry.strIP = FieldText(stRecord.szIP);
     stEntry.strSerial = FieldText(stRecord.szSerialNo);
-    stEntry.strEndpoint = EndpointOf(stEntry.strIP, GetDevicePort(stRecord));
     return stEntry;
 }
 
@@ -57,7 +60,6 @@ void CDeviceIndex::InsertEntry(const ENTRY& stEntry, IDevice* pDevice)
     Insert(m_mapByMac, stEntry.strMac, stEntry.nOrder, pDevice);
     Insert(m_mapByIP, stEntry.strIP, stEntry.nOrder, pDevice);
     Insert(m_mapBySerial, stEntry.strSerial, stEntry.nOrder, pDevice);
-    Insert(m_mapByEndpoint, stEntry.strEndpoint, stEntry.nOrder, pDevice);
 }
 
 void CDeviceIndex::EraseEntry(const ENTRY& stEntry)
@@ -65,7 +67,6 @@ void CDeviceIndex::EraseEntry(const ENTRY& stEntry)
     Erase(m_mapByMac, stEntry.strMac, stEntry.nOrder);
     Erase(m_mapByIP, stEntry.strIP, stEntry.nOrder);
     Erase(m_mapBySerial, stEntry.strSerial, stEntry.nOrder);
-    Erase(m_mapByEndpoint, stEntry.strEndpoint, stEntry.nOrder);
 }
 
 void CDeviceIndex::Add(IDevice* pDevice)
@@ -96,7 +97,7 @@ void CDeviceIndex::Update(IDevice* pDevice)
     ENTRY stEntry = ReadEntry(pDevice);
     stEntry.nOrder = it->second.nOrder;
     if (stEntry.strMac == it->second.strMac && stEntry.strIP == it->second.strIP &&
-        stEntry.strSerial == it->second.strSerial && stEntry.strEndpoint == it->second.strEndpoint)
+        stEntry.strSerial == it->second.strSerial)
         return;
     EraseEntry(it->second);
     InsertEntry(stEntry, pDevice);
@@ -109,7 +110,6 @@ void CDeviceIndex::Clear()
     m_mapByMac.clear();
     m_mapByIP.clear();
     m_mapBySerial.clear();
-    m_mapByEndpoint.clear();
 }
 
 uint64_t CDeviceIndex::Order(const IDevice* pDevice) const

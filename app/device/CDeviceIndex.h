@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class IDevice;
 
-// The device list looked up by MAC text, IP text, serial number and address:port instead of walked: admission
+// The device list looked up by MAC text, IP text and serial number instead of walked (a device's address and
+// port are found among the few devices on its address): admission
 // checks every answer against the list, which a walk makes quadratic. Each lookup gives the matching devices
 // in list order, so a rule that takes the first (or last) match in the list finds the same device. Owned by
 // CDeviceManager; every call is made under the global device-list lock, also every Update after a change of a
@@ -15,8 +17,8 @@ class IDevice;
 class CDeviceIndex final
 {
 public:
-    // Matching devices by their place in the list (lower is earlier).
-    using BUCKET = std::map<uint64_t, IDevice*>;
+    // Matching devices with their place in the list, earliest first (lower is earlier). Mostly one device.
+    using BUCKET = std::vector<std::pair<uint64_t, IDevice*>>;
 
     CDeviceIndex() = default;
     CDeviceIndex(const CDeviceIndex&) = delete;
@@ -35,10 +37,6 @@ public:
     const BUCKET& ByMac(const std::string& strMac) const { return Find(m_mapByMac, strMac); }
     const BUCKET& ByIP(const std::string& strIP) const { return Find(m_mapByIP, strIP); }
     const BUCKET& BySerial(const std::string& strSerial) const { return Find(m_mapBySerial, strSerial); }
-    // Address text and login port (GetDevicePort) as "%s:%d".
-    const BUCKET& ByEndpoint(const std::string& strEndpoint) const { return Find(m_mapByEndpoint, strEndpoint); }
-
-    static std::string EndpointOf(const std::string& strIP, int nPort);
 
 private:
     struct ENTRY
@@ -47,7 +45,6 @@ private:
         std::string strMac;
         std::string strIP;
         std::string strSerial;
-        std::string strEndpoint;
     };
     using INDEX = std::unordered_map<std::string, BUCKET>;
 
@@ -63,5 +60,4 @@ private:
     INDEX m_mapByMac;
     INDEX m_mapByIP;
     INDEX m_mapBySerial;
-    INDEX m_mapByEndpoint;
 };

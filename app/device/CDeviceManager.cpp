@@ -110,12 +110,18 @@ std::string Upper(std::string strText)
 
 bool StartsWithPrefix(const std::string& strMac, const char* szPrefix)
 {
-    const std::string strPrefix = szPrefix;
-    if (strMac.size() < strPrefix.size())
+    const size_t nLen = std::strlen(szPrefix);
+    if (strMac.size() < nLen)
         return false;
-    const std::string strHead = strMac.substr(0, strPrefix.size());
-    // Upper-case or lower-case hex digits, not a mix within one address.
-    return strHead == Upper(strPrefix) || strHead == QString::fromStdString(strPrefix).toLower().toStdString();
+    // Upper-case or lower-case hex digits, not a mix within one address. Every answer passes here: no QString.
+    bool bUpper = true;
+    bool bLower = true;
+    for (size_t i = 0; i < nLen; ++i) {
+        const unsigned char c = static_cast<unsigned char>(szPrefix[i]);
+        bUpper = bUpper && strMac[i] == static_cast<char>(std::toupper(c));
+        bLower = bLower && strMac[i] == static_cast<char>(std::tolower(c));
+    }
+    return bUpper || bLower;
 }
 
 } // namespace
@@ -388,8 +394,11 @@ bool CDeviceManager::StartLoginThread(const std::string& strIP, int nPort, const
 IDevice* CDeviceManager::FindDevice(std::string strIP, int nPort)
 {
     std::lock_guard<std::mutex> lock(GlobalLock());
-    const CDeviceIndex::BUCKET& mapFound = m_index.ByEndpoint(CDeviceIndex::EndpointOf(strIP, nPort));
-    return mapFound.empty() ? nullptr : mapFound.begin()->second;
+    for (const auto& entry : m_index.ByIP(strIP)) {
+        if (GetDevicePort(entry.second->m_stSearchInfo) == nPort)
+            return entry.second;
+    }
+    return nullptr;
 }
 
 bool CDeviceManager::ContainsDevice(IDevice* pDevice)
@@ -650,11 +659,13 @@ CDevice* CDeviceManager::FindCallbackDevice(BK_HANDLE lLoginHandle, const char* 
     CDevice* pFound = nullptr;
     if (lLoginHandle == 0) {
         // No handle to match: the later of the devices at the address, as the walk below would find.
-        const CDeviceIndex::BUCKET& mapAt = m_index.ByEndpoint(CDeviceIndex::EndpointOf(szIP, nPort));
-        if (!mapAt.empty()) {
-            pFound = static_cast<CDevice*>(mapAt.rbegin()->second);
-            pFound->AddCallbackRef();
+        const CDeviceIndex::BUCKET& vecAt = m_index.ByIP(Text(szIP, sizeof(DEVICE_SEARCH_RECORD::szIP)));
+        for (auto it = vecAt.rbegin(); it != vecAt.rend() && !pFound; ++it) {
+            if (GetDevicePort(it->second->m_stSearchInfo) == nPort)
+                pFound = static_cast<CDevice*>(it->second);
         }
+        if (pFound)
+            pFound->AddCallbackRef();
         return pFound;
     }
     for (IDevice* pItem : m_vecDevice) {

@@ -210,6 +210,12 @@ std::vector<uint32_t> CSimNetwork::AnchorsLocked(uint32_t nExtraAnchor)
 std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const std::string& strIP,
                                                                         uint32_t nExtraAnchor)
 {
+    return FindByAddressLocked(strIP, AnchorsLocked(nExtraAnchor));
+}
+
+std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const std::string& strIP,
+                                                                        const std::vector<uint32_t>& vecAnchors)
+{
     RebuildIndexLocked();
     std::vector<FOUND_DEVICE> vecFound;
     std::set<const SIM_DEVICE*> setSeen;
@@ -224,7 +230,6 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
             add(it->second, 0);
         return vecFound;
     }
-    const std::vector<uint32_t> vecAnchors = AnchorsLocked(nExtraAnchor);
     auto range = m_mapAbsolute.equal_range(nIP);
     for (auto it = range.first; it != range.second; ++it)
         add(it->second, vecAnchors.empty() ? 0 : vecAnchors.front());
@@ -1432,9 +1437,11 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
             SimSetLastError(nError);
             return false;
         }
+        // One request names up to 256 addresses: the anchors are the same for all of them.
+        const std::vector<uint32_t> vecAnchors = AnchorsLocked(nBound);
         for (int i = 0; i < pInfo->nIpCount; ++i) {
             const std::string strTarget(pInfo->szIP[i], strnlen(pInfo->szIP[i], sizeof(pInfo->szIP[i])));
-            for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, nBound)) {
+            for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, vecAnchors)) {
                 const SIM_DEVICE& d = *stFound.pDevice;
                 if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || stFound.nLatencyMs > nWait)
                     continue;

@@ -172,6 +172,8 @@ private:
     void RebuildIndexLocked();
     std::vector<uint32_t> AnchorsLocked(uint32_t nExtraAnchor);
     std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, uint32_t nExtraAnchor);
+    // The same with anchors worked out once for many addresses (AnchorsLocked of the same extra anchor).
+    std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, const std::vector<uint32_t>& vecAnchors);
     SIM_DEVICE_PTR FindBySerialLocked(const std::string& strSerial) const;
     bool LookupFailureLocked(const SIM_DEVICE* pDevice, const std::string& strOperation,
                              const std::vector<std::string>& vecNames, uint32_t& nError) const;
