@@ -51,11 +51,11 @@ int CSystemConfigUI::DoCommand(const std::string& command, const QVariant& /*par
     if (command == "Refresh")
     {
         m_pEditFilter->clear();
-        m_pTree->clear();
+        ClearTree();
     }
     else if (command == "Filter")
     {
-        m_pTree->clear();
+        ClearTree();
     }
     else if (command == "EnterClicked")
     {
@@ -77,17 +77,14 @@ void CSystemConfigUI::SetContext(void* first, void* second)
 
 QTreeWidgetItem* CSystemConfigUI::FindItem(const IDevice* pDevice) const
 {
-    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-    {
-        QTreeWidgetItem* pGroup = m_pTree->topLevelItem(i);
-        for (int j = 0; j < pGroup->childCount(); ++j)
-        {
-            QTreeWidgetItem* pItem = pGroup->child(j);
-            if (pItem->data(0, Qt::UserRole).value<void*>() == pDevice)
-                return pItem;
-        }
-    }
-    return nullptr;
+    return m_hashItems.value(pDevice, nullptr);
+}
+
+void CSystemConfigUI::ClearTree()
+{
+    m_hashItems.clear();
+    m_hashGroups.clear();
+    m_pTree->clear();
 }
 
 int CSystemConfigUI::DeviceCount() const
@@ -103,20 +100,19 @@ void CSystemConfigUI::InsertDevice(IDevice* pDevice)
     if (!pDevice || FindItem(pDevice))
         return;
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
-    QTreeWidgetItem* pGroup = nullptr;
-    for (int i = 0; i < m_pTree->topLevelItemCount() && !pGroup; ++i)
-    {
-        if (m_pTree->topLevelItem(i)->text(0) == strType)
-            pGroup = m_pTree->topLevelItem(i);
-    }
+    QTreeWidgetItem* pGroup = m_hashGroups.value(strType, nullptr);
     if (!pGroup)
     {
         pGroup = new QTreeWidgetItem(m_pTree, QStringList(strType));
         pGroup->setExpanded(true);
+        m_hashGroups.insert(strType, pGroup);
     }
-    auto* pItem = new QTreeWidgetItem(pGroup, QStringList(QString::fromStdString(pDevice->m_strKey)));
+    auto* pItem = new QTreeWidgetItem(QStringList(QString::fromStdString(pDevice->m_strKey)));
     pItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     pItem->setCheckState(0, Qt::Unchecked);
+    // Filled before it joins the tree, so the view hears of it once.
+    pGroup->addChild(pItem);
+    m_hashItems.insert(pDevice, pItem);
 }
 
 void CSystemConfigUI::UpdateDevice(IDevice* pDevice)

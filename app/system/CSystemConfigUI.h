@@ -3,6 +3,8 @@
 #include "config/IAbstractUI.h"
 #include "device/DeviceRecords.h"
 
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 #include <atomic>
@@ -54,12 +56,18 @@ protected:
 
 private:
     QTreeWidgetItem* FindItem(const IDevice* pDevice) const;
+    // Empties the tree and its lookups together.
+    void ClearTree();
 
     std::string m_strName = "SystemConfigUI";
     void* m_pContext[2] = {nullptr, nullptr};
     QLineEdit* m_pEditFilter = nullptr;
     QPushButton* m_pBtnFilter = nullptr;
     QTreeWidget* m_pTree = nullptr;
+    // The tree's items by device and its groups by type, so an insert after a search of thousands of devices
+    // does not walk the tree; both are emptied whenever the tree is.
+    QHash<const IDevice*, QTreeWidgetItem*> m_hashItems;
+    QHash<QString, QTreeWidgetItem*> m_hashGroups;
     STMESSAGE m_stLastMsg;
     int m_nMessageCount = 0;
     IDevice* m_pLastOffline = nullptr; // not owned; only compared

@@ -578,9 +578,13 @@ TEST_F(VdProvixTest, DeletionRebuildsThePagesAndMarksDuplicates)
     IDevice* pFirst = ListedDevice("SHEL0001");
     IDevice* pSecond = ListedDevice("SHEL0002");
     ASSERT_TRUE(pFirst && pSecond);
-    // The second camera takes the first one's address and port.
-    std::strcpy(pSecond->m_stSearchInfo.szIP, pFirst->m_stSearchInfo.szIP);
-    pSecond->m_stSearchInfo.nPort = pFirst->m_stSearchInfo.nPort;
+    // The second camera takes the first one's address and port (a listed record changes with its index).
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        std::strcpy(pSecond->m_stSearchInfo.szIP, pFirst->m_stSearchInfo.szIP);
+        pSecond->m_stSearchInfo.nPort = pFirst->m_stSearchInfo.nPort;
+        CDeviceManager::GetInstance()->ReindexDeviceLocked(pSecond);
+    }
     ASSERT_TRUE(CDeviceManager::GetInstance()->DeleteDevice(ListedDevice("SHEL0003")));
     emit pWindow->GetDevManagerUI()->SigDeleteDevice(nullptr);
     EXPECT_EQ(pWindow->CountLabel()->text(), "2");
@@ -589,7 +593,11 @@ TEST_F(VdProvixTest, DeletionRebuildsThePagesAndMarksDuplicates)
     EXPECT_TRUE(pFirst->m_bIPConflict);
     EXPECT_TRUE(pSecond->m_bIPConflict);
 
-    pSecond->m_stSearchInfo.nPort += 1;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        pSecond->m_stSearchInfo.nPort += 1;
+        CDeviceManager::GetInstance()->ReindexDeviceLocked(pSecond);
+    }
     emit pWindow->GetDevManagerUI()->SigDeleteDevice(nullptr);
     EXPECT_FALSE(pFirst->m_bIPConflict);
     EXPECT_FALSE(pSecond->m_bIPConflict);

@@ -101,6 +101,7 @@ public:
     bool IsInitialized();
     int GetNetWaitTime();
     int GetRunningCallbacks() const { return m_nRunningCallbacks.load(); }
+    void DrainConnectionEvents() { m_dispatcher.Drain(); }
     // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
     int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
 
@@ -180,6 +181,8 @@ private:
     void RebuildIndexLocked();
     std::vector<uint32_t> AnchorsLocked(uint32_t nExtraAnchor);
     std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, uint32_t nExtraAnchor);
+    // The same with anchors worked out once for many addresses (AnchorsLocked of the same extra anchor).
+    std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, const std::vector<uint32_t>& vecAnchors);
     SIM_DEVICE_PTR FindBySerialLocked(const std::string& strSerial) const;
     bool LookupFailureLocked(const SIM_DEVICE* pDevice, const std::string& strOperation,
                              const std::vector<std::string>& vecNames, uint32_t& nError) const;
@@ -213,6 +216,8 @@ private:
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapAbsolute;
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapRelative;
     std::unordered_multimap<std::string, SIM_DEVICE_PTR> m_mapRaw;
+    // Position of each device in the farm, so that lookups sort their finds without walking the farm.
+    std::unordered_map<const SIM_DEVICE*, size_t> m_mapFarmOrder;
     bool m_bIndexDirty = true;
 
     bool m_bInit = false;
