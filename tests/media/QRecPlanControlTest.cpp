@@ -136,7 +136,8 @@ TEST_F(QRecPlanControlTest, PaintsSegmentsAndHalfOpacityWhenDisabled)
     img.fill(Qt::black);
     m_bar.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     const QColor clrHalf = img.pixelColor(100, 25);
-    EXPECT_NEAR(clrHalf.red(), 249 / 2, 2);
+    // The range at half opacity over the frame colour at half opacity over black.
+    EXPECT_NEAR(clrHalf.red(), 249 / 2 + 93 / 4, 2);
 
     QScaleControl scale;
     scale.resize(WIDTH, 20);
