@@ -81,6 +81,8 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
+        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN)
+            continue; // built: they read
         QAbstractButton* pButton = pPage->NavButton(nTab);
         pButton->click();
         EXPECT_EQ(pPage->CurrentTab(), nTab);
