@@ -79,14 +79,13 @@ void QRecPlanConfig::OnLBtnDown(int nDay, int /*nType*/, int nSecond)
     CommitEdit(m_bDrawMode, nDay, m_nSelectedType, nFrom, nTo);
 }
 
-void QRecPlanConfig::OnMouseMove(int nDay, int nType, int nSecond, bool bLBtnDown)
+void QRecPlanConfig::OnMouseMove(int nDay, int /*nType*/, int nSecond, bool bLBtnDown)
 {
     if (!bLBtnDown) {
         UpdateEditMode(nDay, m_nSelectedType, nSecond);
         ShowEditCursor();
         return;
     }
-    (void)nType;
     if (!m_bPressed)
         return;
     int nFrom = 0;
