@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStackedLayout>
 
 #include <memory>
@@ -170,4 +171,19 @@ TEST_F(CDevIPCConfigUITest, ReleaseAndRefreshReachEveryTab)
     pPage->SetDevice(&device);
     pPage->DoCommand("Refresh", QVariant(QString()));
     check(nullptr);
+}
+
+TEST_F(CDevIPCConfigUITest, StorageAndRecordPlanTabsReadWhenOpened)
+{
+    SearchFarm("farm-config-frame.json");
+    ASSERT_TRUE(OpenDevice(30));
+    CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
+    pPage->NavButton(CDevIPCConfigUI::TAB_STORAGE)->click();
+    ASSERT_TRUE(WaitUntil([&] { return pPage->StorageTab()->DiskModel()->rowCount() == 2; }, 5000));
+    EXPECT_EQ(pPage->StorageTab()->DiskModel()->item(1, 0)->text(), "HDD2");
+    pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN)->click();
+    ASSERT_TRUE(WaitUntil([&] { return pPage->RecPlanTab()->LoadCount() == 1; }, 5000));
+    EXPECT_EQ(FormatSectionText(pPage->RecPlanTab()->Plan()[0][0]), "1 00:00:00-23:59:59");
+    EXPECT_FALSE(pPage->RecPlanTab()->IsHolidayVisible());
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
 }
