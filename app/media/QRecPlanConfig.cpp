@@ -194,10 +194,9 @@ void QRecPlanConfig::LoadRecordPlan(const QVariant& /*param*/)
     m_plan = ReadRecordPlan(jsTable, bHolidayPresent);
     RefreshBars();
     emit m_pChkType[m_bEventMode ? RecPlan::TYPE_EVENT : RecPlan::TYPE_REGULAR]->clicked(false);
-    if (m_pDevice && m_pDevice->m_strDevType == "NVR")
-        m_bHolidayVisible = false;
-    else if (HolidayEnabled(jsTable) && bHolidayPresent)
-        m_bHolidayVisible = true;
+    // A recorder never shows the Holiday row; another device only when its table enables holidays and has one.
+    const bool bRecorder = m_pDevice && m_pDevice->m_strDevType == "NVR";
+    m_bHolidayVisible = !bRecorder && HolidayEnabled(jsTable) && bHolidayPresent;
     const int nHoliday = RecPlan::HOLIDAY;
     m_pChkLock[nHoliday]->setVisible(m_bHolidayVisible);
     m_pLblDays[nHoliday]->setVisible(m_bHolidayVisible);

@@ -211,7 +211,7 @@ TEST_F(QRecPlanConfigTest, EventPlansAndTheHolidayRow)
     EXPECT_EQ(jsDays[3][4].asString(), "0 00:00:00-23:59:59");
     EXPECT_TRUE(m_device.RecordPlanCache().m_jsRecordCfg["params"]["table"]["HolidayEnable"].asBool());
 
-    // A recorder never shows the Holiday row; a camera without both conditions leaves it as it was.
+    // A recorder never shows the Holiday row; a camera only with both a true "HolidayEnable" and an entry.
     CDevice recorder;
     recorder.m_strDevType = "NVR";
     Load(recorder, R"({"HolidayEnable": true, "TimeSection": [["1 00:00:00-23:59:59"], [], [], [], [], [], [],
@@ -222,6 +222,10 @@ TEST_F(QRecPlanConfigTest, EventPlansAndTheHolidayRow)
     EXPECT_TRUE(m_tab.Bar(0)->isEnabled());
     Load(m_device, R"({"HolidayEnable": false, "TimeSection": [[], [], [], [], [], [], [], ["1 01:00:00-02:00:00"]]})");
     EXPECT_FALSE(m_tab.Bar(RecPlan::HOLIDAY)->isVisible());
+    Load(m_device, R"({"HolidayEnable": 1, "TimeSection": [[], [], [], [], [], [], [], ["1 01:00:00-02:00:00"]]})");
+    EXPECT_TRUE(m_tab.Bar(RecPlan::HOLIDAY)->isVisible());
+    Load(m_device, R"({"HolidayEnable": true, "TimeSection": [[], [], [], [], [], [], []]})");
+    EXPECT_FALSE(m_tab.Bar(RecPlan::HOLIDAY)->isVisible()) << "no Holiday entry";
     m_tab.SetDevice(nullptr);
 }
 
