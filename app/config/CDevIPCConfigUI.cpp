@@ -112,6 +112,8 @@ void CDevIPCConfigUI::InitUI()
                                   m_pStorageInfo, m_pNetworkCfg,  m_pRecPlanConfig, m_pRemoteSetDlg};
     for (QWidget* pPage : pPages)
         m_pStackedLayout->addWidget(pPage);
+    SetTabRead(TAB_STORAGE, [](CDevice* pDevice) { pDevice->GetStorageInfo(true); });
+    SetTabRead(TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
 
     for (const NAV_TAB& stTab : NAV_TABS) {
         m_mapPageIndex.insert(m_pNavButtons[stTab.nIndex], stTab.nIndex);

@@ -138,7 +138,20 @@ public:
     uint32_t GetObjectInstance(std::string strModule, int nChannel, std::string strName);
     bool GetDefaultConfig(int nChannel, const char* szName, Json::Value& jsOut);
 
-    // Storage and record plan (CDeviceRecordPlan.cpp).
+    // Storage (CDeviceStorage.cpp). The disk records are written by the storage read's worker and read by the
+    // page after the read's message; m_stDisks is allocated by the first read.
+    bool GetStorageInfo(bool bNotify);
+    bool FormatStorage(int nDiskIndex);
+    // One format per device at a time: the page claims it before it starts the worker, FormatStorage ends it.
+    bool BeginFormat();
+    void EndFormat() { m_bFormatting = false; }
+    bool IsFormatting() const { return m_bFormatting; }
+    // Disk i of the last read, nullptr when i is not below the disk count.
+    const STORAGE_DISK_INFO* GetDisk(int nIndex) const;
+    std::unique_ptr<STORAGE_DISK_INFO[]> m_stDisks;
+    std::atomic<int32_t> m_nDiskCount{0};
+
+    // Record plan (CDeviceRecordPlan.cpp).
     bool GetRecordConfig(int nChannel, bool bNotify);
     bool SetRecordConfig(int nChannel, bool bNotify);
     // The family's cached documents, allocated on first use; m_bRecordCfgRead is set by a read whose reply
@@ -213,6 +226,7 @@ private:
     BK_HANDLE m_lRemoteSearch[2] = {0, 0};
     int32_t m_nRemoteSearchGen = 0;
     int32_t m_nHolders = 0;
+    std::atomic<bool> m_bFormatting{false};
     // Lazily allocated family caches (a leaf lock).
     std::mutex m_mtxCaches;
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;

@@ -96,6 +96,10 @@ namespace DevConst {
 // short wait of an object-instance request.
 constexpr int CONFIG_LARGE_REPLY_BUFFER = 40960;
 constexpr int OBJECT_INSTANCE_TIMEOUT_MS = 500;
+// Storage: disk records a device keeps, the per-request wait, and the long wait of a format.
+constexpr int STORAGE_DISK_MAX = 128;
+constexpr int STORAGE_TIMEOUT_MS = 5000;
+constexpr int STORAGE_FORMAT_TIMEOUT_MS = 60000;
 // The configuration frame's login waits this long before it reports.
 constexpr int CONFIG_LOGIN_SETTLE_MS = 300;
 

@@ -5,7 +5,10 @@
 #include <QMetaType>
 #include <QString>
 
+#include <json/json.h>
+
 #include <cstdint>
+#include <string>
 
 class IDevice;
 
@@ -89,3 +92,16 @@ struct DevConnectPort
 
 // The login port of a search record: the TLS port when the device logs in by TLS and names one, else nPort.
 int GetDevicePort(const DEVICE_SEARCH_RECORD& stRecord);
+
+// One disk of a recorder or a camera's memory card, as the storage read leaves it.
+struct STORAGE_DISK_INFO
+{
+    std::string strName;
+    int32_t nGroup = 0; // 0 unknown, 1 read-write, 2 read-only, 3 redundant
+    int32_t nState = 0; // 0 unknown, 1 normal, 2 error
+    double dTotalSpace = 0.0;
+    double dFreeSpace = 0.0;
+    std::string strFileSystem;
+    Json::Value jsCID;
+    Json::Value jsSMART;
+};

@@ -103,3 +103,27 @@ for i in $(seq 0 11); do
 done
 to_gif "$out/loading.gif" 80 "${frames[@]}"
 echo "skin rendered to $out"
+
+# Record plan: pointers, lock boxes and the four-state strip of the day setting buttons (normal, hover,
+# pressed, disabled; 20 x 20 each).
+mkdir -p "$out/cursor"
+render "$src/cursor/draw.svg" "$out/cursor/draw.png" "$ICON"
+render "$src/cursor/erase.svg" "$tmp/erase.png" "$ICON"
+/usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], sizes=[(24, 24)])' \
+    "$tmp/erase.png" "$out/cursor/erase.ico"
+render "$src/lock.svg" "$out/lock_n.png" "$ICON"
+render "$src/lock.svg" "$out/lock_h.png" "$ACCENT"
+render "$src/unlock.svg" "$out/unlock_n.png" "$ICON"
+render "$src/unlock.svg" "$out/unlock_h.png" "$ACCENT"
+render "$src/setting.svg" "$tmp/setting0.png" "$ICON"
+render "$src/setting.svg" "$tmp/setting1.png" "$ACCENT"
+render "$src/setting.svg" "$tmp/setting2.png" '#154f99'
+render "$src/setting.svg" "$tmp/setting3.png" '#c3c8cf'
+/usr/bin/python3 - "$out/setting.png" "$tmp"/setting[0-3].png <<'PY'
+import sys
+from PIL import Image
+strip = Image.new("RGBA", (80, 20), (0, 0, 0, 0))
+for i, path in enumerate(sys.argv[2:]):
+    strip.paste(Image.open(path).convert("RGBA"), (20 * i, 0))
+strip.save(sys.argv[1])
+PY

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStackedLayout>
 
 #include <memory>
@@ -81,6 +82,8 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
+        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN)
+            continue; // built: they read
         QAbstractButton* pButton = pPage->NavButton(nTab);
         pButton->click();
         EXPECT_EQ(pPage->CurrentTab(), nTab);
@@ -168,4 +171,19 @@ TEST_F(CDevIPCConfigUITest, ReleaseAndRefreshReachEveryTab)
     pPage->SetDevice(&device);
     pPage->DoCommand("Refresh", QVariant(QString()));
     check(nullptr);
+}
+
+TEST_F(CDevIPCConfigUITest, StorageAndRecordPlanTabsReadWhenOpened)
+{
+    SearchFarm("farm-config-frame.json");
+    ASSERT_TRUE(OpenDevice(30));
+    CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
+    pPage->NavButton(CDevIPCConfigUI::TAB_STORAGE)->click();
+    ASSERT_TRUE(WaitUntil([&] { return pPage->StorageTab()->DiskModel()->rowCount() == 2; }, 5000));
+    EXPECT_EQ(pPage->StorageTab()->DiskModel()->item(1, 0)->text(), "HDD2");
+    pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN)->click();
+    ASSERT_TRUE(WaitUntil([&] { return pPage->RecPlanTab()->LoadCount() == 1; }, 5000));
+    EXPECT_EQ(FormatSectionText(pPage->RecPlanTab()->Plan()[0][0]), "1 00:00:00-23:59:59");
+    EXPECT_FALSE(pPage->RecPlanTab()->IsHolidayVisible());
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
 }

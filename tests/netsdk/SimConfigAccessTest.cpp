@@ -65,7 +65,9 @@ TEST_F(CSimConfigAccessTest, InstancesAreKeptPerObjectAndRefusedForUnknownOnes)
         {R"({"method": "ptz.factory.instance", "params": {"channel": 1}})", false, true},
         {R"({"method": "ptz.factory.instance", "params": {"channel": 2}})", false, false},
         {R"({"method": "devStorage.factory.instance", "params": {"name": "sd0"}})", true, true},
-        {R"({"method": "devStorage.factory.instance", "params": {"name": ""}})", true, false},
+        // A camera's one card is asked for without a name; a recorder needs its disk's.
+        {R"({"method": "devStorage.factory.instance", "params": {"name": ""}})", true, true},
+        {R"({"method": "devStorage.factory.instance", "params": {"name": ""}})", false, false},
         {R"({"method": "ptz.factory.instance", "params": "channel"})", true, false},
     };
     for (const CASE& c : CASES) {

@@ -111,7 +111,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
-    "levelText", "upgrade"};
+    "levelText", "upgrade", "storage"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -290,6 +290,12 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
             }
             d.mapConfigs[strName][nChannel] = jsConfigs[strKey];
         }
+    }
+    if (js.isMember("storage")) {
+        if (!js["storage"].isObject())
+            Fail(strWhere, "field \"storage\" must be an object {\"disks\", \"diskCount\", \"formatMs\"}");
+        CheckKeys(js["storage"], {"disks", "diskCount", "formatMs"}, strWhere + ", storage");
+        d.jsStorage = js["storage"];
     }
     if (js.isMember("remoteCameras")) {
         if (!js["remoteCameras"].isArray())

@@ -907,12 +907,24 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
         strReply = stCall.strRawReply;
         return true;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    bool bAddressChanged = false;
-    strReply = HandleRpcLocked(*stCall.pDevice, stCall.nAnchor, jsRequest, bAddressChanged);
-    if (bAddressChanged) {
-        m_bIndexDirty = true;
-        DropDeviceSessionsLocked(stCall.pDevice);
+    int nDelay = 0;
+    int nWait = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bool bAddressChanged = false;
+        strReply = HandleRpcLocked(*stCall.pDevice, stCall.nAnchor, jsRequest, bAddressChanged);
+        if (bAddressChanged) {
+            m_bIndexDirty = true;
+            DropDeviceSessionsLocked(stCall.pDevice);
+        }
+        nDelay = SimTakeAnswerDelay();
+        nWait = WaitTimeLocked(nWaitTime);
+    }
+    // Answers that take the device a while (a format) arrive after it, outside the network's lock.
+    SleepMs(std::min(nDelay, nWait));
+    if (nDelay > nWait) {
+        SimSetLastError(BK_ERR_NETWORK);
+        return false;
     }
     return true;
 }

@@ -65,8 +65,10 @@ void AnswerFactoryInstance(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Va
     bool bKnown = false;
     if (strModule == "ptz")
         bKnown = bHasChannel && nChannel >= 0 && nChannel < d.nChannels;
-    else if (strModule == "workDirectory" || strModule == "devStorage")
+    else if (strModule == "workDirectory")
         bKnown = !strName.empty();
+    else if (strModule == "devStorage")
+        bKnown = !strName.empty() || d.strKind != "NVR"; // a camera's one card goes without a name
     else if (strModule == "deviceDiscovery")
         bKnown = d.strKind == "NVR";
     if (!bKnown)

@@ -1,6 +1,7 @@
 #include "SimDispatchTable.h"
 
 #include "SimConfigAccess.h"
+#include "SimStorage.h"
 
 #include "bknetsdk.h"
 
@@ -28,6 +29,11 @@ struct DEFAULT_ROW
 const RPC_ROW RPC_ROWS[] = {
     {".factory.instance", &AnswerFactoryInstance},
     {"configManager.getDefault", &AnswerGetDefault},
+    // Storage: disks, work directories and the format.
+    {"storage.getDeviceAllInfo", &AnswerStorageAllInfo},
+    {"workDirectory.getInfo", &AnswerWorkDirectoryInfo},
+    {"devStorage.getDeviceInfo", &AnswerDevStorageInfo},
+    {"devStorage.formatPatition", &AnswerFormatPartition},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
@@ -37,6 +43,8 @@ const QUERY_ROW QUERY_ROWS[] = {
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
 };
+
+thread_local int t_nAnswerDelayMs = 0;
 
 bool EndsWith(const std::string& strText, const char* szSuffix)
 {
@@ -71,4 +79,16 @@ SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName)
             return stRow.fnTable;
     }
     return nullptr;
+}
+
+void SimDelayAnswer(int nMs)
+{
+    t_nAnswerDelayMs = nMs;
+}
+
+int SimTakeAnswerDelay()
+{
+    const int nMs = t_nAnswerDelayMs;
+    t_nAnswerDelayMs = 0;
+    return nMs;
 }

@@ -22,3 +22,8 @@ using SIM_DEFAULT_TABLE = bool (*)(const SIM_DEVICE& stDevice, int nChannel, Jso
 SIM_RPC_ANSWER FindRpcAnswer(const std::string& strMethod);
 SIM_QUERY_ANSWER FindQueryAnswer(int nType);
 SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName);
+
+// A handler that takes the device a while asks for the delay here; the network sleeps it after the lock is
+// released (per thread, taken once).
+void SimDelayAnswer(int nMs);
+int SimTakeAnswerDelay();

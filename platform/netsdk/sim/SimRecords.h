@@ -114,6 +114,8 @@ struct SIM_DEVICE
     // Configuration access: the interface-level text (query type 1) and the object instances handed out.
     std::string strLevelText = "V3";
     std::map<std::string, uint32_t> mapInstances;
+    // Storage family (SimStorage.cpp): the farm's "storage" object, filled with the kind's defaults on first use.
+    Json::Value jsStorage;
 
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;
