@@ -1,6 +1,8 @@
 #include "SimDispatchTable.h"
 
 #include "SimConfigAccess.h"
+#include "SimGB28181.h"
+#include "SimNetworkPorts.h"
 
 #include "bknetsdk.h"
 
@@ -23,11 +25,19 @@ struct DEFAULT_ROW
     const char* szName;
     SIM_DEFAULT_TABLE fnTable;
 };
+struct NUMBERED_ROW
+{
+    int nNumber;
+    SIM_NUMBERED_ANSWER fnAnswer;
+};
 
 // Configuration access: object instances and defaults.
 const RPC_ROW RPC_ROWS[] = {
     {".factory.instance", &AnswerFactoryInstance},
     {"configManager.getDefault", &AnswerGetDefault},
+    // Network and ports.
+    {"netApp.getNetInterfaces", &AnswerGetNetInterfaces},
+    {"netApp.clearWlanConnState", &AnswerClearWlanConnState},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
@@ -36,6 +46,18 @@ const QUERY_ROW QUERY_ROWS[] = {
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
+    // Network and ports.
+    {"VSP_ONVIF", &DefaultOnvifTable},
+    {"AuthDigestPolicy", &DefaultAuthDigestTable},
+    {"RTMP_NVR", &DefaultRtmpTable},
+    {"Wireless", &DefaultWirelessTable},
+    {"WLan", &DefaultWlanTable},
+    // GB28181.
+    {"VSP_GAYS", &DefaultGaysTable},
+};
+
+const NUMBERED_ROW NUMBERED_ROWS[] = {
+    {BK_CFG_CMD_GB28181, &AnswerGB28181Config},
 };
 
 bool EndsWith(const std::string& strText, const char* szSuffix)
@@ -69,6 +91,15 @@ SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName)
     for (const DEFAULT_ROW& stRow : DEFAULT_ROWS) {
         if (strName == stRow.szName)
             return stRow.fnTable;
+    }
+    return nullptr;
+}
+
+SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber)
+{
+    for (const NUMBERED_ROW& stRow : NUMBERED_ROWS) {
+        if (stRow.nNumber == nNumber)
+            return stRow.fnAnswer;
     }
     return nullptr;
 }
