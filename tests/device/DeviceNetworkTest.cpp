@@ -16,7 +16,7 @@
 
 namespace {
 
-const char PASSWORD[] = "Net-Admin-01";
+const char PASSWORD[] = "Cfg-Admin-01";
 
 std::string RequestParams()
 {
