@@ -309,22 +309,22 @@ QString GB28181Cfg::CheckBlock(const GB28181_SERVER_CONFIG& s, int nServer) cons
         return QString();
     const QString strServer = tr("Server %1").arg(nServer);
     if (s.SipSvrId[0] == '\0')
-        return strServer + tr(": SIP Server ID cannot be empty.");
+        return tr("%1: SIP Server ID cannot be empty.").arg(strServer);
     if (s.DeviceId[0] == '\0')
-        return strServer + tr(": Device ID cannot be empty.");
+        return tr("%1: Device ID cannot be empty.").arg(strServer);
     if (s.SipSvrPort == 0)
-        return strServer + tr(": SIP Server Port is invalid.");
+        return tr("%1: SIP Server Port is invalid.").arg(strServer);
     if (s.LocalSipPort == 0)
-        return strServer + tr(": Local SIP Port is invalid.");
+        return tr("%1: Local SIP Port is invalid.").arg(strServer);
     char szIP[16] = {};
     std::memcpy(szIP, s.SipSvrIp, 15);
     if (szIP[0] != '\0' && !IsValidIPv4(szIP))
-        return strServer + tr(": SIP Server IP is invalid.");
+        return tr("%1: SIP Server IP is invalid.").arg(strServer);
     if ((s.ChannelId[0] != '\0' || s.ChannelAlarmLevel >= 1) &&
         (s.ChannelAlarmLevel < LEVEL_MIN || s.ChannelAlarmLevel > LEVEL_MAX))
-        return strServer + tr(": Channel Alarm Level must be between %1 and %2.").arg(LEVEL_MIN).arg(LEVEL_MAX);
+        return tr("%1: Channel Alarm Level must be between %2 and %3.").arg(strServer).arg(LEVEL_MIN).arg(LEVEL_MAX);
     if ((s.AlarmChannelId[0] != '\0' || s.AlarmLevel >= 1) && (s.AlarmLevel < LEVEL_MIN || s.AlarmLevel > LEVEL_MAX))
-        return strServer + tr(": Alarm Level must be between %1 and %2.").arg(LEVEL_MIN).arg(LEVEL_MAX);
+        return tr("%1: Alarm Level must be between %2 and %3.").arg(strServer).arg(LEVEL_MIN).arg(LEVEL_MAX);
     return QString();
 }
 
