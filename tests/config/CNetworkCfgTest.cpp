@@ -14,8 +14,13 @@
 
 #include "bksim.h"
 
+#include "ui_ConnectPortCfg.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -284,4 +289,41 @@ TEST_F(CNetworkCfgTest, WifiNeedsAnSsidAndALogin)
     m_answerer.Queue("OK");
     pTab->Button("btnGetWifiConnectState")->click();
     EXPECT_EQ(m_answerer.ShownTexts(), QStringList{"WiFi connection status: Connected"});
+}
+
+TEST_F(CNetworkCfgTest, ChineseRecorderPageReadsEveryGroup)
+{
+    // The program's Chinese texts, installed before the frame builds its pages.
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QCoreApplication::applicationDirPath() + "/Resources/Lang/vdprovix_zh.qm"));
+    QCoreApplication::installTranslator(&translator);
+    const QString strLanguage = g_InitInfoCfg.values.Language;
+    g_InitInfoCfg.values.Language = "zh";
+    CNetworkCfg* pTab = OpenNetworkTab(50);
+    ASSERT_NE(pTab, nullptr);
+    EXPECT_FALSE(pTab->PortPage()->isHidden());
+    EXPECT_FALSE(pTab->GB28181Page()->isHidden());
+    EXPECT_EQ(pTab->Button("btnGetNetwork")->text(), QString::fromUtf8("获取"));
+    EXPECT_EQ(pTab->PortPage()->Form()->title->text(), QString::fromUtf8("连接端口"));
+
+    pTab->Button("btnGetNetwork")->click();
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveNetwork")->isEnabled(); }, 3000));
+    ASSERT_TRUE(RunLANAccess(pTab, false));
+    EXPECT_EQ(pTab->ProtocolSwitch(CNetworkCfg::SWITCH_TCP_MODE)->currentIndex(), 1); // the farm's mode 4
+    pTab->PortPage()->Form()->btnGet->click();
+    EXPECT_EQ(pTab->PortPage()->Form()->lineEditMaxConnection->text(), "10");
+    EXPECT_EQ(pTab->PortPage()->Form()->label_connections->text(), "(1-128)");
+    pTab->GB28181Page()->GetButton()->click();
+    EXPECT_TRUE(pTab->GB28181Page()->SaveButton()->isEnabled());
+    // One server returned, but the device speaks the two-server form: both are offered.
+    EXPECT_TRUE(pTab->GB28181Page()->ServerCombo()->isEnabled());
+
+    const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strDir.isEmpty()) {
+        QDir().mkpath(strDir);
+        m_pWindow->grab().save(strDir + "/network-tab-zh-window.png");
+        pTab->ScrollArea()->widget()->grab().save(strDir + "/network-tab-zh-content.png");
+    }
+    QCoreApplication::removeTranslator(&translator);
+    g_InitInfoCfg.values.Language = strLanguage;
 }
