@@ -348,8 +348,7 @@ bool CDevIPCConfigUI::IsLANAccessSaving() const
 
 bool CDevIPCConfigUI::IsLANAccessMessage(int nOperate) const
 {
-    return m_pNetworkCfg && (m_pNetworkCfg->IsLANAccessGetting() || m_pNetworkCfg->IsLANAccessSaving()) &&
-           nOperate >= OPERATE_GET_ONVIF && nOperate <= OPERATE_SET_DVRIP;
+    return m_pNetworkCfg && m_pNetworkCfg->IsLANAccessRunning() && IsLANAccessOperation(nOperate);
 }
 
 bool CDevIPCConfigUI::PrepareApplyConfig()

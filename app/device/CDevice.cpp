@@ -293,9 +293,15 @@ bool CDevice::GetNetworkConfig()
 
 bool CDevice::GetDVRIPConfig()
 {
+    // Read into a copy: the network page's worker and the GUI thread share the record (see m_mtxNetwork).
+    auto pRead = std::make_unique<BK_CFG_DVRIP_INFO>();
+    std::memset(pRead.get(), 0, sizeof(BK_CFG_DVRIP_INFO));
+    const bool bOk = ReadNamedConfig("DVRIP", DevConst::DVRIP_CONFIG_BUFFER, pRead.get(), sizeof(BK_CFG_DVRIP_INFO));
     BK_CFG_DVRIP_INFO& stDVRIP = DVRIPCfg();
-    std::memset(&stDVRIP, 0, sizeof(stDVRIP));
-    return ReadNamedConfig("DVRIP", DevConst::DVRIP_CONFIG_BUFFER, &stDVRIP, sizeof(stDVRIP));
+    std::lock_guard<std::mutex> lock(m_mtxNetwork);
+    std::memcpy(&stDVRIP, pRead.get(), sizeof(stDVRIP));
+    m_bDVRIPRead = bOk;
+    return bOk;
 }
 
 bool CDevice::JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceRecords.h"
+#include "GB28181Records.h"
 #include "IDevice.h"
 
 #include "bknetsdk.h"
@@ -163,6 +164,33 @@ public:
     };
     RECORD_PLAN_CACHE& RecordPlanCache();
 
+    // Network, ports and Wi-Fi (CDeviceNetwork.cpp, CDeviceWifi.cpp). The network page calls them on the GUI
+    // thread, its LAN-access worker on another thread: the documents, the "DVRIP" record, the port summary and
+    // the wireless interface name are exchanged as copies under m_mtxNetwork (a leaf).
+    bool GetNetworkParameters(EMUN_OPERATE_TYPE emOperate);
+    bool SetNetworkParameters(EMUN_OPERATE_TYPE emOperate);
+    bool GetPortParameters(bool bNotify);
+    bool SetPortParameters();
+    bool GetWirelessInterfaceName(std::string& strName);
+    bool GetWlanConnStatus(std::string& strStatus);
+    bool ClearWlanConnState();
+    bool SetWLanConfig(bool bEnable, const std::string& strSsid, const std::string& strKey, bool bConnect);
+    // The cached document of a read operation (19, 23, 25, 27, 31, 33; 37 for "Web"); null for another one.
+    Json::Value GetNetworkDocument(int nReadOperate);
+    // Changes the cached document of a read operation in place, under the lock.
+    void UpdateNetworkDocument(int nReadOperate, const std::function<void(Json::Value&)>& fnUpdate);
+    // A copy of the "DVRIP" record and whether its last read succeeded; the record written back under the lock.
+    bool GetDVRIPSnapshot(BK_CFG_DVRIP_INFO& stRecord);
+    void UpdateDVRIPRecord(const std::function<void(BK_CFG_DVRIP_INFO&)>& fnUpdate);
+    DevConnectPort GetConnectPort();
+    void SetConnectPort(const DevConnectPort& stPort);
+
+    // GB28181 (CDeviceGB28181.cpp): 0 or a result code; caller's thread, no login check, no message.
+    int32_t GetGB28181Config(GB28181_DEVICE_CONFIG& stConfig);
+    int32_t SetGB28181Config(GB28181_DEVICE_CONFIG& stConfig);
+    // Servers of the form the last successful GB28181 read found: 1 ("VSP_GAYS"), 2 (command 9001), 0 unread.
+    std::atomic<int32_t> m_nGB28181Servers{0};
+
     // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
     void AddHolder() { ++m_nHolders; }
     void ReleaseHolder()
@@ -232,6 +260,25 @@ private:
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
     // The device reported the end of the upgrade as a failure (its message was the final one).
     std::atomic<bool> m_bUpgradeFailed{false};
+    // Network family (see GetNetworkParameters); the documents sit in a block allocated on first use.
+    struct NETWORK_CACHE
+    {
+        Json::Value m_jsNetwork;
+        Json::Value m_jsOnvif;
+        Json::Value m_jsRtsp;
+        Json::Value m_jsAuthDigest;
+        Json::Value m_jsRtmp;
+        Json::Value m_jsWireless;
+        Json::Value m_jsWeb;
+    };
+    // Under m_mtxNetwork.
+    NETWORK_CACHE& NetworkCacheLocked();
+    Json::Value* NetworkDocumentLocked(int nReadOperate);
+    bool WriteDVRIPRecord(const BK_CFG_DVRIP_INFO& stRecord, bool& bRestart);
+    std::mutex m_mtxNetwork;
+    std::unique_ptr<NETWORK_CACHE> m_pNetworkCache;
+    bool m_bDVRIPRead = false;
+    std::string m_strWlanIfName;
 };
 
 // The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is

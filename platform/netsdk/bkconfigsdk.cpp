@@ -167,6 +167,70 @@ Json::Value PackDvrip(const BK_CFG_DVRIP_INFO& r)
     return js;
 }
 
+void ParseGaysEntries(const Json::Value& jsList, BK_GAYS_CHANNEL* pEntries, int nMax, uint16_t& wCount)
+{
+    wCount = 0;
+    if (!jsList.isArray())
+        return;
+    for (Json::ArrayIndex n = 0; n < jsList.size() && wCount < nMax; ++n) {
+        BK_GAYS_CHANNEL& e = pEntries[wCount++];
+        CopyText(e.szId, jsList[n]["ID"]);
+        e.nLevel = IntOf(jsList[n]["Level"]);
+    }
+}
+
+Json::Value PackGaysEntries(const BK_GAYS_CHANNEL* pEntries, int nCount)
+{
+    Json::Value js(Json::arrayValue);
+    for (int n = 0; n < nCount; ++n) {
+        Json::Value jsEntry(Json::objectValue);
+        jsEntry["ID"] = FieldText(pEntries[n].szId);
+        jsEntry["Level"] = pEntries[n].nLevel;
+        js.append(jsEntry);
+    }
+    return js;
+}
+
+void ParseGays(const Json::Value& js, BK_CFG_VSP_GAYS_INFO& r)
+{
+    r.bEnable = IntOf(js["Enable"]);
+    CopyText(r.szSipSvrId, js["SipServerID"]);
+    CopyText(r.szDomain, js["Domain"]);
+    CopyText(r.szSipSvrIp, js["SipServerIP"]);
+    CopyText(r.szDeviceId, js["DeviceID"]);
+    CopyText(r.szPassword, js["Password"]);
+    r.wLocalSipPort = static_cast<uint16_t>(IntOf(js["LocalSipPort"]));
+    r.wSipSvrPort = static_cast<uint16_t>(IntOf(js["SipServerPort"]));
+    r.nRegExpires = IntOf(js["RegExpires"]);
+    r.nKeepAliveCircle = IntOf(js["KeepAliveCircle"]);
+    r.nMaxTimeoutTimes = IntOf(js["MaxTimeoutTimes"]);
+    CopyText(r.szCivilCode, js["CivilCode"]);
+    CopyText(r.szIntervideoID, js["IntervideoID"]);
+    ParseGaysEntries(js["Channels"], r.stuChannels, BK_GAYS_CHANNEL_MAX, r.wChannelCount);
+    ParseGaysEntries(js["Alarms"], r.stuAlarms, BK_GAYS_ALARM_MAX, r.wAlarmCount);
+}
+
+Json::Value PackGays(const BK_CFG_VSP_GAYS_INFO& r)
+{
+    Json::Value js(Json::objectValue);
+    js["Enable"] = r.bEnable != 0;
+    js["SipServerID"] = FieldText(r.szSipSvrId);
+    js["Domain"] = FieldText(r.szDomain);
+    js["SipServerIP"] = FieldText(r.szSipSvrIp);
+    js["DeviceID"] = FieldText(r.szDeviceId);
+    js["Password"] = FieldText(r.szPassword);
+    js["LocalSipPort"] = r.wLocalSipPort;
+    js["SipServerPort"] = r.wSipSvrPort;
+    js["RegExpires"] = r.nRegExpires;
+    js["KeepAliveCircle"] = r.nKeepAliveCircle;
+    js["MaxTimeoutTimes"] = r.nMaxTimeoutTimes;
+    js["CivilCode"] = FieldText(r.szCivilCode);
+    js["IntervideoID"] = FieldText(r.szIntervideoID);
+    js["Channels"] = PackGaysEntries(r.stuChannels, std::min<int>(r.wChannelCount, BK_GAYS_CHANNEL_MAX));
+    js["Alarms"] = PackGaysEntries(r.stuAlarms, std::min<int>(r.wAlarmCount, BK_GAYS_ALARM_MAX));
+    return js;
+}
+
 } // namespace
 
 BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOutBuffer, uint32_t dwOutBufferSize,
@@ -184,6 +248,15 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memset(pRecord.get(), 0, sizeof(BK_CFG_NETWORK_INFO));
             ParseNetwork(jsTable, *pRecord);
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_NETWORK_INFO));
+            return true;
+        }
+        if (strName == "VSP_GAYS" && dwOutBufferSize == sizeof(BK_CFG_VSP_GAYS_INFO)) {
+            if (!TableOf(szInBuffer, jsTable))
+                return false;
+            auto pRecord = std::make_unique<BK_CFG_VSP_GAYS_INFO>();
+            std::memset(pRecord.get(), 0, sizeof(BK_CFG_VSP_GAYS_INFO));
+            ParseGays(jsTable, *pRecord);
+            std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_VSP_GAYS_INFO));
             return true;
         }
         if (strName == "DVRIP" && dwOutBufferSize == sizeof(BK_CFG_DVRIP_INFO)) {
@@ -212,6 +285,8 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackNetwork(*static_cast<const BK_CFG_NETWORK_INFO*>(pInBuffer));
         else if (strName == "DVRIP" && dwInBufferSize == sizeof(BK_CFG_DVRIP_INFO))
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
+        else if (strName == "VSP_GAYS" && dwInBufferSize == sizeof(BK_CFG_VSP_GAYS_INFO))
+            jsTable = PackGays(*static_cast<const BK_CFG_VSP_GAYS_INFO*>(pInBuffer));
         else
             return false;
         Json::Value jsRoot(Json::objectValue);

@@ -89,6 +89,9 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
         EXPECT_EQ(pPage->CurrentTab(), nTab);
         EXPECT_TRUE(pButton->isEnabled());
         EXPECT_EQ(pPage->GetPendingReadCount(), 0);
+        // The network tab is built and, by design, reads nothing until a group's Get.
+        if (nTab == CDevIPCConfigUI::TAB_NETWORK)
+            continue;
         auto* pShown = qobject_cast<CPlaceholderPage*>(pPage->findChild<QStackedLayout*>()->currentWidget());
         ASSERT_NE(pShown, nullptr);
         EXPECT_TRUE(pShown->Text().endsWith("this page is not built yet.")) << pShown->Text().toStdString();

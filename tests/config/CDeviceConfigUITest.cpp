@@ -162,14 +162,13 @@ TEST_F(CDeviceConfigUITest, OpeningADeviceIsRefusedInOrder)
         {"access-control read",
          [pPage, this] {
              pPage->ForgetPendingReads(nullptr);
-             pPage->NetworkTab()->m_bLANAccessGetting = true;
+             pPage->NetworkTab()->m_bLANAccessRunning = true;
              return ItemAt(9);
          },
          "Another device is getting config, please wait..."},
         {"access-control write",
          [pPage, this] {
-             pPage->NetworkTab()->m_bLANAccessGetting = false;
-             pPage->NetworkTab()->m_bLANAccessSaving = true;
+             pPage->NetworkTab()->m_bLANAccessIsSave = true;
              return ItemAt(9);
          },
          "Another device is setting config, please wait..."},
@@ -181,7 +180,8 @@ TEST_F(CDeviceConfigUITest, OpeningADeviceIsRefusedInOrder)
         EXPECT_FALSE(m_pFrame->IsLoggingIn() && std::string(c.szName) != "logging in");
         EXPECT_EQ(Sessions("SIMF0009"), 0);
     }
-    pPage->NetworkTab()->m_bLANAccessSaving = false;
+    pPage->NetworkTab()->m_bLANAccessRunning = false;
+    pPage->NetworkTab()->m_bLANAccessIsSave = false;
 }
 
 TEST_F(CDeviceConfigUITest, UnsupportedTypeStartsNoLogin)

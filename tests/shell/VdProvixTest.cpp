@@ -216,7 +216,7 @@ TEST_F(VdProvixTest, RefreshIsRefusedWhileAPageIsBusy)
         {"login", [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->m_bLoggingIn = b; },
          "Logging in, please wait..."},
         {"access-control read",
-         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab()->m_bLANAccessGetting = b; },
+         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab()->m_bLANAccessRunning = b; },
          "Device is getting config, please wait..."},
         {"reads outstanding",
          [](VdProvix* w, bool b) {
@@ -228,7 +228,11 @@ TEST_F(VdProvixTest, RefreshIsRefusedWhileAPageIsBusy)
          },
          "Device is getting config, please wait..."},
         {"access-control write",
-         [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab()->m_bLANAccessSaving = b; },
+         [](VdProvix* w, bool b) {
+             CNetworkCfg* pTab = w->GetDeviceConfigUI()->GetConfigPage()->NetworkTab();
+             pTab->m_bLANAccessRunning = b;
+             pTab->m_bLANAccessIsSave = b;
+         },
          "Device is setting config, please wait..."},
         {"apply to", [](VdProvix* w, bool b) { w->GetDeviceConfigUI()->m_nApplyRemaining = b ? 1 : 0; },
          "Setting up, please wait..."},

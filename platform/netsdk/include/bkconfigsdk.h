@@ -80,6 +80,58 @@ BK_CHECK_OFFSET(BK_CFG_DVRIP_INFO, stuInterfaces, 284);
 BK_CHECK_OFFSET(BK_CFG_DVRIP_INFO, nTcpMode, 30740);
 
 // ---------------------------------------------------------------------------------------------------------------
+// "VSP_GAYS" (one GB28181 platform server, older devices)
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_GAYS_CHANNEL_MAX 256
+#define BK_GAYS_ALARM_MAX 32
+
+typedef struct BK_GAYS_CHANNEL
+{
+    char szId[64];             // 0
+    int32_t nLevel;            // 64
+} BK_GAYS_CHANNEL;
+BK_CHECK_SIZE(BK_GAYS_CHANNEL, 68);
+
+// The "VSP_GAYS" record.
+typedef struct BK_CFG_VSP_GAYS_INFO
+{
+    int32_t bEnable;                                  // 0
+    char szSipSvrId[64];                              // 4
+    char szDomain[256];                               // 68
+    char szSipSvrIp[32];                              // 324
+    char szDeviceId[64];                              // 356
+    char szPassword[64];                              // 420
+    uint16_t wLocalSipPort;                           // 484
+    uint16_t wSipSvrPort;                             // 486
+    int32_t nRegExpires;                              // 488
+    int32_t nKeepAliveCircle;                         // 492
+    int32_t nMaxTimeoutTimes;                         // 496
+    char szCivilCode[64];                             // 500
+    char szIntervideoID[64];                          // 564
+    uint16_t wChannelCount;                           // 628
+    uint16_t wAlarmCount;                             // 630
+    BK_GAYS_CHANNEL stuChannels[BK_GAYS_CHANNEL_MAX]; // 632
+    BK_GAYS_CHANNEL stuAlarms[BK_GAYS_ALARM_MAX];     // 18040
+} BK_CFG_VSP_GAYS_INFO;
+BK_CHECK_SIZE(BK_CFG_VSP_GAYS_INFO, 20216);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szSipSvrId, 4);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szDomain, 68);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szSipSvrIp, 324);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szDeviceId, 356);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szPassword, 420);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wLocalSipPort, 484);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wSipSvrPort, 486);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, nRegExpires, 488);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, nKeepAliveCircle, 492);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, nMaxTimeoutTimes, 496);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szCivilCode, 500);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, szIntervideoID, 564);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wChannelCount, 628);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wAlarmCount, 630);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuChannels, 632);
+BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuAlarms, 18040);
+
+// ---------------------------------------------------------------------------------------------------------------
 // Packer
 // ---------------------------------------------------------------------------------------------------------------
 // Parses a named configuration's JSON text into its record (dwOutBufferSize must be the record's size);

@@ -721,6 +721,56 @@ BK_API bool BK_GetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int32_t nCha
 // Writes a configuration by command.
 BK_API bool BK_SetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int32_t nChannel, const void* pInBuffer,
                             uint32_t dwInBufferSize, int32_t nWaitTime);
+// Numbered configuration 9001: GB28181 access to up to two platform servers. The three arrays of a server
+// entry belong to the caller; the device fills at most the offered entries and tells how many it returned.
+#define BK_CFG_CMD_GB28181 9001
+typedef struct BK_GB28181_CHANNEL_INFO
+{
+    char szId[24];
+    int32_t nLevel;
+    uint8_t byReserved[1024];
+} BK_GB28181_CHANNEL_INFO;
+BK_CHECK_SIZE(BK_GB28181_CHANNEL_INFO, 1052);
+typedef struct BK_GB28181_AUDIO_OUT_INFO
+{
+    char szId[24];
+    uint8_t byReserved[1024];
+} BK_GB28181_AUDIO_OUT_INFO;
+BK_CHECK_SIZE(BK_GB28181_AUDIO_OUT_INFO, 1048);
+typedef struct BK_GB28181_SERVER_INFO
+{
+    int32_t nMode; // 1 off, 2 GB28181, 3 GB35114
+    char szSipSvrId[24];
+    char szDomain[128];
+    char szSipSvrIp[128];
+    char szDeviceId[24];
+    char szPassword[24];
+    uint16_t wLocalSipPort;
+    uint16_t wSipSvrPort;
+    int32_t nRegExpires;
+    int32_t nRegInterval;
+    int32_t nKeepAliveCircle;
+    int32_t nMaxTimeoutTimes;
+    char szCivilCode[24];
+    char szIntervideoID[24];
+    BK_GB28181_CHANNEL_INFO* pChannels;
+    int32_t nChannelOffered;
+    int32_t nChannelReturned;
+    BK_GB28181_CHANNEL_INFO* pAlarms;
+    int32_t nAlarmOffered;
+    int32_t nAlarmReturned;
+    BK_GB28181_AUDIO_OUT_INFO* pAudioOuts;
+    int32_t nAudioOutOffered;
+    int32_t nAudioOutReturned;
+} BK_GB28181_SERVER_INFO;
+typedef struct BK_CFG_GB28181_INFO
+{
+    int32_t dwSize; // sizeof(BK_CFG_GB28181_INFO)
+    int32_t nServerOffered;
+    BK_GB28181_SERVER_INFO stuServers[2];
+    int32_t nServerReturned;
+} BK_CFG_GB28181_INFO;
+
 // Numbered configuration (1300 profile, 1301 colour, ..., 8001, 9001) into a record beginning with its size.
 BK_API bool BK_GetConfig(BK_HANDLE lLoginID, int32_t nNumber, int32_t nChannel, void* pOutBuffer,
                          uint32_t dwOutBufferSize, int32_t nWaitTime);

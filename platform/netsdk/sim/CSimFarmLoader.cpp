@@ -111,7 +111,8 @@ const std::set<std::string> DEVICE_KEYS = {
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
-    "levelText", "upgrade", "storage"};
+    "levelText", "upgrade", "storage", "rtspEnable", "tcpMode", "onvifUpgrade", "wireless", "restartAnswer",
+    "gb28181Servers"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -244,6 +245,16 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     }
     d.bLostOnIpChange = GetBool(js, "lostOnIpChange", false, strWhere);
     d.strLevelText = GetString(js, "levelText", "V3", strWhere);
+    d.bRtspEnable = GetBool(js, "rtspEnable", true, strWhere);
+    d.nTcpMode = GetInt(js, "tcpMode", 0, 0, 16, strWhere);
+    d.bOnvifUpgradeKey = GetBool(js, "onvifUpgrade", true, strWhere);
+    d.strWireless = GetString(js, "wireless", "", strWhere);
+    if (!d.strWireless.empty() && d.strWireless != "ConnectEnable" && d.strWireless != "Linkable")
+        Fail(strWhere, "field \"wireless\" must be \"ConnectEnable\" or \"Linkable\"");
+    if (js.isMember("restartAnswer") && (!CSimFarmLoader::ParseErrorCode(js["restartAnswer"], d.nRestartAnswer) ||
+                                         d.nRestartAnswer == 0))
+        Fail(strWhere, "field \"restartAnswer\" must be a non-zero error code");
+    d.nGbServers = GetInt(js, "gb28181Servers", 2, 1, 2, strWhere);
     if (js.isMember("p2p")) {
         const Json::Value& jsP2P = js["p2p"];
         const std::string strAt = strWhere + ", p2p";

@@ -827,14 +827,16 @@ bool CSimNetwork::SetNamedConfig(BK_HANDLE lLoginID, const std::string& strName,
         return false;
     }
     if (pRestart != nullptr)
-        *pRestart = bAddressChanged ? 1 : 0;
+        *pRestart = bAddressChanged || stCall.pDevice->bServiceRestart ? 1 : 0;
+    stCall.pDevice->bServiceRestart = false;
+    const bool bRestartAnswer = TakeRestartAnswer(*stCall.pDevice);
     if (bAddressChanged) {
         m_bIndexDirty = true;
         DropDeviceSessionsLocked(stCall.pDevice);
         if (strName == "Network")
             return FinishIpChangeLocked(*stCall.pDevice);
     }
-    return true;
+    return !bRestartAnswer;
 }
 
 std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const Json::Value& jsRequest,
@@ -909,10 +911,13 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     }
     int nDelay = 0;
     int nWait = 0;
+    bool bRestartAnswer = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         bool bAddressChanged = false;
         strReply = HandleRpcLocked(*stCall.pDevice, stCall.nAnchor, jsRequest, bAddressChanged);
+        stCall.pDevice->bServiceRestart = false;
+        bRestartAnswer = TakeRestartAnswer(*stCall.pDevice);
         if (bAddressChanged) {
             m_bIndexDirty = true;
             DropDeviceSessionsLocked(stCall.pDevice);
@@ -924,6 +929,41 @@ bool CSimNetwork::JsonRequest(BK_HANDLE lLoginID, const char* szOperation, const
     SleepMs(std::min(nDelay, nWait));
     if (nDelay > nWait) {
         SimSetLastError(BK_ERR_NETWORK);
+        return false;
+    }
+    return !bRestartAnswer;
+}
+
+bool CSimNetwork::TakeRestartAnswer(SIM_DEVICE& d)
+{
+    // A device that restarts its services for a new port drops the answer: the change holds, the call fails.
+    const bool bChanged = d.bPortsChanged;
+    d.bPortsChanged = false;
+    if (!bChanged || d.nRestartAnswer == 0)
+        return false;
+    SimSetLastError(d.nRestartAnswer);
+    return true;
+}
+
+bool CSimNetwork::NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer,
+                                 uint32_t nSize, int nWaitTime)
+{
+    if (pBuffer == nullptr) {
+        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
+        return false;
+    }
+    CALL stCall;
+    if (!BeginCall(lLoginID, bSet ? "SetConfig" : "GetConfig", {std::to_string(nNumber)}, nWaitTime, stCall))
+        return false;
+    const SIM_NUMBERED_ANSWER fnAnswer = FindNumberedAnswer(nNumber);
+    if (fnAnswer == nullptr) {
+        SimSetLastError(BK_ERR_NOT_SUPPORTED);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint32_t nError = 0;
+    if (!fnAnswer(*stCall.pDevice, bSet, nChannel, pBuffer, nSize, nError)) {
+        SimSetLastError(nError);
         return false;
     }
     return true;

@@ -72,6 +72,9 @@ public:
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // Query by type, answered by the family that registered the type.
     bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
+    // Numbered configuration (get or set) answered by the dispatch table's rows.
+    bool NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer, uint32_t nSize,
+                        int nWaitTime);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 
@@ -195,6 +198,8 @@ private:
     bool BeginDeviceCall(const char* szOperation, const std::string& strMac, const char* szLocalIp,
                          const char* szDeviceIp, uint32_t dwWaitTime, SIM_DEVICE_PTR& pDevice);
     // Opens a call on a session: checks the handle, the device, injected failures, then waits the latency.
+    // Clears the device's port-change mark; true (last error set) when the device answers it with its restart code.
+    static bool TakeRestartAnswer(SIM_DEVICE& stDevice);
     bool BeginCall(BK_HANDLE lLoginID, const char* szOperation, const std::vector<std::string>& vecNames,
                    int nWaitTime, CALL& stCall);
     std::string HandleRpcLocked(SIM_DEVICE& stDevice, uint32_t nAnchor, const Json::Value& jsRequest,

@@ -1,6 +1,8 @@
 #include "SimDispatchTable.h"
 
 #include "SimConfigAccess.h"
+#include "SimGB28181.h"
+#include "SimNetworkPorts.h"
 #include "SimStorage.h"
 
 #include "bknetsdk.h"
@@ -24,6 +26,11 @@ struct DEFAULT_ROW
     const char* szName;
     SIM_DEFAULT_TABLE fnTable;
 };
+struct NUMBERED_ROW
+{
+    int nNumber;
+    SIM_NUMBERED_ANSWER fnAnswer;
+};
 
 // Configuration access: object instances and defaults.
 const RPC_ROW RPC_ROWS[] = {
@@ -34,6 +41,9 @@ const RPC_ROW RPC_ROWS[] = {
     {"workDirectory.getInfo", &AnswerWorkDirectoryInfo},
     {"devStorage.getDeviceInfo", &AnswerDevStorageInfo},
     {"devStorage.formatPatition", &AnswerFormatPartition},
+    // Network and ports.
+    {"netApp.getNetInterfaces", &AnswerGetNetInterfaces},
+    {"netApp.clearWlanConnState", &AnswerClearWlanConnState},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
@@ -42,6 +52,18 @@ const QUERY_ROW QUERY_ROWS[] = {
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
+    // Network and ports.
+    {"VSP_ONVIF", &DefaultOnvifTable},
+    {"AuthDigestPolicy", &DefaultAuthDigestTable},
+    {"RTMP_NVR", &DefaultRtmpTable},
+    {"Wireless", &DefaultWirelessTable},
+    {"WLan", &DefaultWlanTable},
+    // GB28181.
+    {"VSP_GAYS", &DefaultGaysTable},
+};
+
+const NUMBERED_ROW NUMBERED_ROWS[] = {
+    {BK_CFG_CMD_GB28181, &AnswerGB28181Config},
 };
 
 thread_local int t_nAnswerDelayMs = 0;
@@ -91,4 +113,13 @@ int SimTakeAnswerDelay()
     const int nMs = t_nAnswerDelayMs;
     t_nAnswerDelayMs = 0;
     return nMs;
+}
+
+SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber)
+{
+    for (const NUMBERED_ROW& stRow : NUMBERED_ROWS) {
+        if (stRow.nNumber == nNumber)
+            return stRow.fnAnswer;
+    }
+    return nullptr;
 }

@@ -10,9 +10,10 @@ namespace {
 
 const char NETWORK_DOMAIN[] = "sim.invalid";
 const char PRIMARY_INTERFACE[] = "eth0";
+const char WIRELESS_INTERFACE[] = "wlan0";
 
 Json::Value InterfaceTable(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
-                           bool bDhcp, const std::string& strMac)
+                           bool bDhcp, const std::string& strMac, const Json::Value* pDns = nullptr)
 {
     Json::Value js(Json::objectValue);
     js["IPAddress"] = strIP;
@@ -25,8 +26,25 @@ Json::Value InterfaceTable(const std::string& strIP, const std::string& strMask,
     Json::Value jsDns(Json::arrayValue);
     jsDns.append("");
     jsDns.append("");
-    js["DnsServers"] = jsDns;
+    js["DnsServers"] = pDns != nullptr ? *pDns : jsDns;
     return js;
+}
+
+const Json::Value* DnsOf(const SIM_DEVICE& d, const std::string& strInterface)
+{
+    auto it = d.mapDns.find(strInterface);
+    return it == d.mapDns.end() ? nullptr : &it->second;
+}
+
+bool HasInterface(const SIM_DEVICE& d, const std::string& strName)
+{
+    if (strName == PRIMARY_INTERFACE || (!d.strWireless.empty() && strName == WIRELESS_INTERFACE))
+        return true;
+    for (const SIM_INTERFACE& stIf : d.vecExtraInterfaces) {
+        if (stIf.strName == strName)
+            return true;
+    }
+    return false;
 }
 
 bool BuiltinTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName, Json::Value& js)
@@ -37,11 +55,16 @@ bool BuiltinTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& strN
         js["Domain"] = NETWORK_DOMAIN;
         js["DefaultInterface"] = PRIMARY_INTERFACE;
         js[PRIMARY_INTERFACE] = InterfaceTable(AddressText(d.stAddress, nAnchor), d.strMask,
-                                               AddressText(d.stGateway, nAnchor), d.bDhcp, d.strMac);
+                                               AddressText(d.stGateway, nAnchor), d.bDhcp, d.strMac,
+                                               DnsOf(d, PRIMARY_INTERFACE));
         for (const SIM_INTERFACE& stIf : d.vecExtraInterfaces) {
             js[stIf.strName] = InterfaceTable(AddressText(stIf.stAddress, nAnchor), stIf.strMask,
-                                              AddressText(d.stGateway, nAnchor), false, stIf.strMac);
+                                              AddressText(d.stGateway, nAnchor), false, stIf.strMac,
+                                              DnsOf(d, stIf.strName));
         }
+        if (!d.strWireless.empty() && !js.isMember(WIRELESS_INTERFACE))
+            js[WIRELESS_INTERFACE] = InterfaceTable("0.0.0.0", "0.0.0.0", "0.0.0.0", true, "02:00:00:00:00:00",
+                                                    DnsOf(d, WIRELESS_INTERFACE));
         return true;
     }
     if (strName == "DVRIP") {
@@ -52,7 +75,7 @@ bool BuiltinTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& strN
         js["MCASTEnable"] = false;
         js["MCASTPort"] = 37778;
         js["MCASTAddress"] = "239.255.42.42";
-        js["TCPMode"] = 0;
+        js["TCPMode"] = d.nTcpMode;
         Json::Value jsIfs(Json::arrayValue);
         Json::Value jsIf(Json::objectValue);
         jsIf["Name"] = PRIMARY_INTERFACE;
@@ -82,7 +105,7 @@ bool BuiltinTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& strN
         return true;
     }
     if (strName == "RTSP") {
-        js["Enable"] = true;
+        js["Enable"] = d.bRtspEnable;
         js["Port"] = d.nRtspPort;
         return true;
     }
@@ -114,6 +137,11 @@ bool ApplyBuiltin(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName, c
                   bool& bAddressChanged)
 {
     if (strName == "Network") {
+        // DNS servers of every interface the device has; a table naming another interface changes nothing.
+        for (const std::string& strIf : js.getMemberNames()) {
+            if (js[strIf].isObject() && js[strIf]["DnsServers"].isArray() && HasInterface(d, strIf))
+                d.mapDns[strIf] = js[strIf]["DnsServers"];
+        }
         if (!js.isMember(PRIMARY_INTERFACE))
             return true;
         const Json::Value& jsIf = js[PRIMARY_INTERFACE];
@@ -157,18 +185,35 @@ bool ApplyBuiltin(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName, c
                 return false;
             d.nMaxConnections = js["MaxConnections"].asInt();
         }
+        int nMode = d.nTcpMode;
+        if (js.isMember("TCPMode")) {
+            if (!js["TCPMode"].isInt())
+                return false;
+            nMode = js["TCPMode"].asInt();
+        }
+        d.bPortsChanged = d.bPortsChanged || nPort != d.nPort;
+        d.bServiceRestart = d.bServiceRestart || nPort != d.nPort || nMode != d.nTcpMode;
+        d.nTcpMode = nMode;
         bAddressChanged = bAddressChanged || nPort != d.nPort;
         d.nPort = nPort;
         return true;
     }
     if (strName == "AOL")
         return ReadBool(js, "Enable", d.bAolEnable) && ReadPort(js, "TCPPort", d.nAolPort);
+    // A changed service port restarts the service (see the device's restart answer).
+    auto readServicePort = [&d](const Json::Value& jsTable, int& nPort) {
+        const int nOld = nPort;
+        if (!ReadPort(jsTable, "Port", nPort))
+            return false;
+        d.bPortsChanged = d.bPortsChanged || nOld != nPort;
+        return true;
+    };
     if (strName == "Https")
-        return ReadBool(js, "Enable", d.bHttpsEnable) && ReadPort(js, "Port", d.nHttpsPort);
+        return ReadBool(js, "Enable", d.bHttpsEnable) && readServicePort(js, d.nHttpsPort);
     if (strName == "Web")
-        return ReadPort(js, "Port", d.nWebPort);
+        return readServicePort(js, d.nWebPort);
     if (strName == "RTSP")
-        return ReadPort(js, "Port", d.nRtspPort);
+        return ReadBool(js, "Enable", d.bRtspEnable) && readServicePort(js, d.nRtspPort);
     return true;
 }
 
@@ -262,7 +307,7 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
             return true;
         }
     }
-    if (nChannel == -1 || IsBuiltinName(strName))
+    if (IsBuiltinName(strName))
         return BuiltinTable(d, nAnchor, strName, jsTable);
     // A channel table never written holds the family's default.
     const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);

@@ -117,6 +117,20 @@ struct SIM_DEVICE
     // Storage family (SimStorage.cpp): the farm's "storage" object, filled with the kind's defaults on first use.
     Json::Value jsStorage;
 
+    // Network and ports family: switches the device keeps, the wireless interface ("" none, else the key its
+    // "WLan" entry uses for connecting: "ConnectEnable" or "Linkable"), the DNS servers per interface, the
+    // restart a "DVRIP" change causes, and the error a port change is answered with while services restart.
+    bool bRtspEnable = true;
+    int nTcpMode = 0;
+    bool bOnvifUpgradeKey = true;
+    std::string strWireless;
+    std::map<std::string, Json::Value> mapDns;
+    bool bServiceRestart = false;
+    bool bPortsChanged = false;
+    uint32_t nRestartAnswer = 0;
+    // GB28181: servers a 9001 device returns (1 or 2).
+    int nGbServers = 2;
+
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;
 };
