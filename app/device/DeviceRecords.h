@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 
 class IDevice;
@@ -89,3 +90,50 @@ struct DevConnectPort
 
 // The login port of a search record: the TLS port when the device logs in by TLS and names one, else nPort.
 int GetDevicePort(const DEVICE_SEARCH_RECORD& stRecord);
+
+// One GB28181 server block of GB28181_DEVICE_CONFIG (368 bytes).
+struct GB28181_SERVER_CONFIG
+{
+    int32_t Enable;              // 0
+    char SipSvrId[24];           // 4
+    char Domain[128];            // 28
+    char SipSvrIp[16];           // 156
+    char DeviceId[24];           // 172
+    char Password[24];           // 196
+    uint16_t LocalSipPort;       // 220
+    uint16_t SipSvrPort;         // 222
+    int32_t SipRegExpires;       // 224
+    int32_t RegInterval;         // 228
+    int32_t KeepAliveCircle;     // 232
+    int32_t MaxTimeoutTimes;     // 236
+    char CivilCode[24];          // 240
+    char IntervideoID[24];       // 264
+    // The video channel and the alarm channel each carry an alarm level.
+    struct
+    {
+        char ChannelId[24];      // 288
+        int32_t AlarmLevel;      // 312
+    } stVideoChannel;
+    struct
+    {
+        char AlarmChannelId[24]; // 316
+        int32_t AlarmLevel;      // 340
+    } stAlarmChannel;
+    char AudioOutPutChnId[24];   // 344
+};
+static_assert(sizeof(GB28181_SERVER_CONFIG) == 368, "GB28181 server block");
+static_assert(offsetof(GB28181_SERVER_CONFIG, LocalSipPort) == 220, "GB28181 local SIP port");
+static_assert(offsetof(GB28181_SERVER_CONFIG, CivilCode) == 240, "GB28181 civil code");
+static_assert(offsetof(GB28181_SERVER_CONFIG, stVideoChannel) == 288, "GB28181 video channel");
+static_assert(offsetof(GB28181_SERVER_CONFIG, stAlarmChannel) == 316, "GB28181 alarm channel");
+static_assert(offsetof(GB28181_SERVER_CONFIG, AudioOutPutChnId) == 344, "GB28181 audio output channel");
+
+// The 740-byte GB28181 access record that operation 67 writes to a device.
+struct GB28181_DEVICE_CONFIG
+{
+    int32_t bEnable;                  // 0: all-enable flag
+    GB28181_SERVER_CONFIG stServer1;  // 4
+    GB28181_SERVER_CONFIG stServer2;  // 372
+};
+static_assert(sizeof(GB28181_DEVICE_CONFIG) == 740, "GB28181 access record");
+static_assert(offsetof(GB28181_DEVICE_CONFIG, stServer2) == 372, "GB28181 second server block");

@@ -1,6 +1,7 @@
 #include "CSimFarmLoader.h"
 
 #include "SimAddress.h"
+#include "SimSystem.h"
 
 #include <cstdio>
 #include <fstream>
@@ -110,7 +111,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
-    "levelText"};
+    "levelText", "system"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -283,6 +284,11 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
             }
             d.mapConfigs[strName][nChannel] = jsConfigs[strKey];
         }
+    }
+    if (js.isMember("system")) {
+        std::string strSystemError;
+        if (!ReadSimSystemKnobs(js["system"], d.stSystem, strSystemError))
+            Fail(strWhere, strSystemError);
     }
     if (js.isMember("remoteCameras")) {
         if (!js["remoteCameras"].isArray())

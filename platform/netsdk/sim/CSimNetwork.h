@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,11 @@ public:
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // Query by type, answered by the family that registered the type.
     bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
+    // A call answered by a family file with the session's device under the network's lock (system operations).
+    // fnAnswer returns false with nError set; bDropSessions ends the device's sessions after the answer.
+    using DEVICE_CALL = std::function<bool(SIM_DEVICE& stDevice, uint32_t& nError, bool& bDropSessions)>;
+    bool DeviceCall(BK_HANDLE lLoginID, const char* szOperation, const std::vector<std::string>& vecNames,
+                    int nWaitTime, const DEVICE_CALL& fnAnswer);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 

@@ -1,6 +1,7 @@
 #include "SimDispatchTable.h"
 
 #include "SimConfigAccess.h"
+#include "SimSystem.h"
 
 #include "bknetsdk.h"
 
@@ -28,14 +29,28 @@ struct DEFAULT_ROW
 const RPC_ROW RPC_ROWS[] = {
     {".factory.instance", &AnswerFactoryInstance},
     {"configManager.getDefault", &AnswerGetDefault},
+    // System settings and operations.
+    {"magicBox.getProductDefinition", &AnswerProductDefinition},
+    {"configManager.restoreExcept", &AnswerRestoreExcept},
+    {"ConfigRestore.checkRestoreModule", &AnswerCheckRestoreModule},
+    {"ConfigRestore.restoreModule", &AnswerRestoreModule},
+    {"TrafficDeviceFunc.resetSystem", &AnswerTrafficResetSystem},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
     {BK_QUERY_LEVEL_DIGIT, &AnswerLevelDigit},
+    {BK_QUERY_PASSWORD_RULES, &AnswerPasswordRules},
 };
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
+    // System settings (device-wide).
+    {"General", &DefaultGeneralTable},
+    {"Language", &DefaultLanguageTable},
+    {"RemoteDeviceTimeSynchronization", &DefaultTimeSyncTable},
+    {"AutoMaintain", &DefaultAutoMaintainTable},
+    {"Locales", &DefaultLocalesTable},
+    {"NTP", &DefaultNtpTable},
 };
 
 bool EndsWith(const std::string& strText, const char* szSuffix)
