@@ -544,9 +544,7 @@ void CDevice::UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUp
     {
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
         // No GUI code reads the record of a device that is not listed.
-        const bool bListed = pManager && std::find(pManager->DeviceListLocked().begin(),
-                                                   pManager->DeviceListLocked().end(),
-                                                   this) != pManager->DeviceListLocked().end();
+        const bool bListed = pManager && pManager->ContainsDeviceLocked(this);
         if (!bListed || QThread::currentThread() == pManager->thread()) {
             fnUpdate(m_stSearchInfo);
             return;
@@ -561,16 +559,6 @@ void CDevice::UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUp
             fnUpdate(m_stSearchInfo);
         },
         Qt::QueuedConnection);
-}
-
-bool CDevice::UpgradeDevice(std::string)
-{
-    return NotBuiltYet("UpgradeDevice");
-}
-
-bool CDevice::StopUpgrade()
-{
-    return NotBuiltYet("StopUpgrade");
 }
 
 bool CDevice::TryMarkDeleting()
@@ -1102,21 +1090,22 @@ void CDevice::IPChangeSearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord
 bool CDevice::IsAddressListedElsewhere(const std::string& strIP)
 {
     CDeviceManager* pManager = CDeviceManager::GetExisting();
-    if (!pManager || strIP.empty())
-        return false;
-    std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
-    for (IDevice* pOther : pManager->DeviceListLocked()) {
-        if (pOther != this && pOther->m_stSearchInfo.nIPVersion != 6 &&
-            FieldText(pOther->m_stSearchInfo.szIP, sizeof(pOther->m_stSearchInfo.szIP), 63) == strIP)
-            return true;
-    }
-    return false;
+    return pManager && pManager->IsAddressTaken(this, strIP);
 }
 
 void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
                             bool bDhcp)
 {
+    if (!bDhcp) {
+        // Until the GUI thread writes the record, the next change of a batch must see this address as taken and
+        // the old one as free.
+        if (CDeviceManager* pManager = CDeviceManager::GetExisting()) {
+            std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
+            pManager->NotePendingIPLocked(this, strIP);
+        }
+    }
     ChangeListedRecord([this, strIP, strMask, strGateway, bDhcp]() {
+        CDeviceManager* pManager = CDeviceManager::GetExisting();
         std::lock_guard<std::mutex> lockList(CDeviceManager::GlobalLock());
         if (!bDhcp) {
             CopyText(m_stSearchInfo.szIP, sizeof(m_stSearchInfo.szIP), strIP);
@@ -1127,6 +1116,10 @@ void CDevice::ApplyIPChange(const std::string& strIP, const std::string& strMask
                 m_strKey = (strIP + ":" + std::to_string(GetDevicePort(m_stSearchInfo))).substr(0, 127);
         }
         m_stSearchInfo.bDhcpEnable = bDhcp ? 1 : 0;
+        if (pManager) {
+            pManager->ClearPendingIPLocked(this, strIP);
+            pManager->ReindexDeviceLocked(this);
+        }
     }, true);
 }
 

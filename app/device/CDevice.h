@@ -49,6 +49,8 @@ public:
     bool GetDeviceAttribute() override;
 
     BK_HANDLE LoginBySavedAccount(int* pErr);
+    // Firmware upgrade (CDeviceUpgrade.cpp): the SDK's progress callbacks land here, on SDK threads.
+    void OnUpgradeProgress(int64_t nTotal, int64_t nSent);
     bool IsLoggedIn();
 
     // Removal claim and the two drains of the release protocol.
@@ -177,9 +179,6 @@ public:
     std::atomic<int32_t> m_nLoginMode{0};
     std::atomic<bool> m_bNeedInitStep{true};
     std::atomic<int32_t> m_nStateCode{0};
-    // Set while a firmware upgrade runs; m_nSendPhase is 1 while the file is still being sent.
-    std::atomic<bool> m_bUpgrading{false};
-    std::atomic<int32_t> m_nSendPhase{0};
     DevConnectPort m_stConnectPort;
     Json::Value m_jsHttps;
 
@@ -205,6 +204,10 @@ private:
     bool NotBuiltYet(const char* szOperation);
     // Another listed device already has this address.
     bool IsAddressListedElsewhere(const std::string& strIP);
+    // The upgrade's own login: the saved account, then once more on the AOL port when that differs.
+    BK_HANDLE LoginForUpgrade(int* pErr);
+    // Stops and forgets the upgrade handle; false when the SDK refused the stop.
+    bool StopUpgradeHandleOnce();
     // The search record and key take the new settings.
     void ApplyIPChange(const std::string& strIP, const std::string& strMask, const std::string& strGateway,
                        bool bDhcp);
@@ -230,6 +233,8 @@ private:
     // Lazily allocated family caches (a leaf lock).
     std::mutex m_mtxCaches;
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
+    // The device reported the end of the upgrade as a failure (its message was the final one).
+    std::atomic<bool> m_bUpgradeFailed{false};
 };
 
 // The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is

@@ -86,38 +86,6 @@ std::string Text(const char (&szText)[N])
     return Text(szText, N);
 }
 
-// strncmp over a fixed field, eight bytes at a time: admission compares every answer with every listed device.
-template <size_t N>
-bool SameField(const char (&szFirst)[N], const char (&szSecond)[N])
-{
-    size_t i = 0;
-    for (; i + 8 <= N; i += 8) {
-        uint64_t nFirst = 0;
-        uint64_t nSecond = 0;
-        std::memcpy(&nFirst, szFirst + i, 8);
-        std::memcpy(&nSecond, szSecond + i, 8);
-        if (nFirst == nSecond) {
-            // Equal words that hold the terminator end equal texts.
-            if (((nFirst - 0x0101010101010101ull) & ~nFirst & 0x8080808080808080ull) != 0)
-                return true;
-            continue;
-        }
-        for (size_t k = i; k < i + 8; ++k) {
-            if (szFirst[k] != szSecond[k])
-                return false;
-            if (szFirst[k] == '\0')
-                return true;
-        }
-    }
-    for (; i < N; ++i) {
-        if (szFirst[i] != szSecond[i])
-            return false;
-        if (szFirst[i] == '\0')
-            return true;
-    }
-    return true;
-}
-
 // Copies at most nMax characters and zero-fills the rest of the field.
 void CopyField(char* szDest, size_t nDestSize, const char* szSource, size_t nMax)
 {
@@ -143,12 +111,18 @@ std::string Upper(std::string strText)
 
 bool StartsWithPrefix(const std::string& strMac, const char* szPrefix)
 {
-    const std::string strPrefix = szPrefix;
-    if (strMac.size() < strPrefix.size())
+    const size_t nLen = std::strlen(szPrefix);
+    if (strMac.size() < nLen)
         return false;
-    const std::string strHead = strMac.substr(0, strPrefix.size());
-    // Upper-case or lower-case hex digits, not a mix within one address.
-    return strHead == Upper(strPrefix) || strHead == QString::fromStdString(strPrefix).toLower().toStdString();
+    // Upper-case or lower-case hex digits, not a mix within one address. Every answer passes here: no QString.
+    bool bUpper = true;
+    bool bLower = true;
+    for (size_t i = 0; i < nLen; ++i) {
+        const unsigned char c = static_cast<unsigned char>(szPrefix[i]);
+        bUpper = bUpper && strMac[i] == static_cast<char>(std::toupper(c));
+        bLower = bLower && strMac[i] == static_cast<char>(std::tolower(c));
+    }
+    return bUpper || bLower;
 }
 
 } // namespace
@@ -292,6 +266,8 @@ CDeviceManager::~CDeviceManager()
         std::lock_guard<std::mutex> lock(GlobalLock());
         vecDevices.swap(m_vecDevice);
         vecRetired.swap(m_vecRetired);
+        m_index.Clear();
+        m_mapPendingIP.clear();
     }
     for (IDevice* pItem : vecDevices) {
         CDevice* pDevice = static_cast<CDevice*>(pItem);
@@ -450,9 +426,9 @@ bool CDeviceManager::StartLoginThread(const std::string& strIP, int nPort, const
 IDevice* CDeviceManager::FindDevice(std::string strIP, int nPort)
 {
     std::lock_guard<std::mutex> lock(GlobalLock());
-    for (IDevice* pDevice : m_vecDevice) {
-        if (Text(pDevice->m_stSearchInfo.szIP) == strIP && GetDevicePort(pDevice->m_stSearchInfo) == nPort)
-            return pDevice;
+    for (const auto& entry : m_index.ByIP(strIP)) {
+        if (GetDevicePort(entry.second->m_stSearchInfo) == nPort)
+            return entry.second;
     }
     return nullptr;
 }
@@ -462,7 +438,91 @@ bool CDeviceManager::ContainsDevice(IDevice* pDevice)
     if (!pDevice)
         return false;
     std::lock_guard<std::mutex> lock(GlobalLock());
-    return std::find(m_vecDevice.begin(), m_vecDevice.end(), pDevice) != m_vecDevice.end();
+    return m_index.Contains(pDevice);
+}
+
+void CDeviceManager::AppendLocked(IDevice* pDevice)
+{
+    m_vecDevice.push_back(pDevice);
+    m_index.Add(pDevice);
+}
+
+void CDeviceManager::UnlistLocked(const IDevice* pDevice)
+{
+    m_index.Remove(pDevice);
+    m_mapPendingIP.erase(pDevice);
+    m_mapSameIPBatch.erase(pDevice);
+}
+
+void CDeviceManager::ReindexDeviceLocked(IDevice* pDevice)
+{
+    m_index.Update(pDevice);
+}
+
+bool CDeviceManager::IsAddressTaken(const IDevice* pDevice, const std::string& strIP)
+{
+    if (strIP.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    auto itBatch = m_mapSameIPBatch.find(pDevice);
+    const int nBatch = itBatch == m_mapSameIPBatch.end() ? 0 : itBatch->second;
+    const auto fnHolds = [&](const IDevice* pOther) {
+        if (pOther == pDevice || pOther->m_stSearchInfo.nIPVersion == 6)
+            return false;
+        if (nBatch != 0) {
+            auto it = m_mapSameIPBatch.find(pOther);
+            if (it != m_mapSameIPBatch.end() && it->second == nBatch)
+                return false;
+        }
+        auto itPending = m_mapPendingIP.find(pOther);
+        if (itPending != m_mapPendingIP.end())
+            return itPending->second == strIP;
+        return Text(pOther->m_stSearchInfo.szIP, 63) == strIP;
+    };
+    for (const auto& entry : m_index.ByIP(strIP)) {
+        if (fnHolds(entry.second))
+            return true;
+    }
+    for (const auto& entry : m_mapPendingIP) {
+        if (entry.second == strIP && fnHolds(entry.first))
+            return true;
+    }
+    return false;
+}
+
+void CDeviceManager::NotePendingIPLocked(const IDevice* pDevice, const std::string& strIP)
+{
+    if (m_index.Contains(pDevice))
+        m_mapPendingIP[pDevice] = strIP;
+}
+
+void CDeviceManager::ClearPendingIPLocked(const IDevice* pDevice, const std::string& strIP)
+{
+    auto it = m_mapPendingIP.find(pDevice);
+    if (it != m_mapPendingIP.end() && it->second == strIP)
+        m_mapPendingIP.erase(it);
+}
+
+int CDeviceManager::BeginSameIPBatch(const std::vector<IDevice*>& vecDevices)
+{
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    const int nBatch = ++m_nLastSameIPBatch;
+    for (IDevice* pDevice : vecDevices) {
+        if (m_index.Contains(pDevice))
+            m_mapSameIPBatch[pDevice] = nBatch;
+    }
+    return nBatch;
+}
+
+void CDeviceManager::EndSameIPBatch(int nBatch)
+{
+    std::lock_guard<std::mutex> lock(GlobalLock());
+    for (auto it = m_mapSameIPBatch.begin(); it != m_mapSameIPBatch.end();) {
+        if (it->second == nBatch)
+            it = m_mapSameIPBatch.erase(it);
+        else
+            ++it;
+    }
 }
 
 std::vector<IDevice*> CDeviceManager::GetDeviceList()
@@ -555,9 +615,11 @@ bool CDeviceManager::ReleaseDevice(IDevice* pItem, bool bLogoutFirst, bool bClos
         return false;
     }
     if (bCloseP2P && pDevice->m_bP2P.load()) {
-        const std::string strSerial = Text(pDevice->m_stSearchInfo.szSerialNo);
+        // The mapping was entered under the serial the user typed, which is the key.
+        std::string strSerial;
         {
             std::lock_guard<std::mutex> lock(GlobalLock());
+            strSerial = pDevice->m_strKey;
             m_mapP2PPorts.erase(strSerial);
         }
         P2P_Disconnect(0, static_cast<int32_t>(m_lP2PHandle), strSerial.c_str(), pDevice->m_nP2PRemotePort,
@@ -580,12 +642,13 @@ bool CDeviceManager::DeleteDevice(IDevice* pItem)
         if (!pDevice->TryMarkDeleting())
             return false;
         m_vecDevice.erase(it);
+        UnlistLocked(pItem);
     }
     // A logged-in device is logged out (on a worker) so its session does not leak on the device.
     if (ReleaseDevice(pDevice, true, true))
         return true;
     std::lock_guard<std::mutex> lock(GlobalLock());
-    m_vecDevice.push_back(pItem);
+    AppendLocked(pItem);
     return false;
 }
 
@@ -602,12 +665,14 @@ bool CDeviceManager::DeleteAll()
                 vecStay.push_back(pItem);
         }
         m_vecDevice.swap(vecStay);
+        for (IDevice* pItem : vecDelete)
+            UnlistLocked(pItem);
     }
     bool bAll = true;
     for (IDevice* pItem : vecDelete) {
         if (!ReleaseDevice(pItem, true, true)) {
             std::lock_guard<std::mutex> lock(GlobalLock());
-            m_vecDevice.push_back(pItem);
+            AppendLocked(pItem);
             bAll = false;
         }
     }
@@ -626,6 +691,17 @@ CDevice* CDeviceManager::FindCallbackDevice(BK_HANDLE lLoginHandle, const char* 
     if (lLoginHandle != 0 && m_setRetiringHandles.count(lLoginHandle))
         return nullptr;
     CDevice* pFound = nullptr;
+    if (lLoginHandle == 0) {
+        // No handle to match: the later of the devices at the address, as the walk below would find.
+        const CDeviceIndex::BUCKET& vecAt = m_index.ByIP(Text(szIP, sizeof(DEVICE_SEARCH_RECORD::szIP)));
+        for (auto it = vecAt.rbegin(); it != vecAt.rend() && !pFound; ++it) {
+            if (GetDevicePort(it->second->m_stSearchInfo) == nPort)
+                pFound = static_cast<CDevice*>(it->second);
+        }
+        if (pFound)
+            pFound->AddCallbackRef();
+        return pFound;
+    }
     for (IDevice* pItem : m_vecDevice) {
         CDevice* pDevice = static_cast<CDevice*>(pItem);
         const BK_HANDLE lHandle = pDevice->GetLoginHandle();
@@ -669,8 +745,9 @@ void CDeviceManager::OnReconnect(BK_HANDLE lLoginHandle, const char* szIP, int n
     CDevice* pDevice = FindCallbackDevice(lLoginHandle, szIP, nPort);
     if (!pDevice)
         return;
-    if (lLoginHandle != 0 && pDevice->GetLoginHandle() == 0)
-        pDevice->SetLoginHandle(lLoginHandle);
+    // The handle is never taken over: the drop handling may already have logged that session out, and a
+    // device holding a dead handle would count as logged in while every call fails. Without a handle the next
+    // use logs in anew.
     pDevice->m_bOnline = true;
     std::lock_guard<std::mutex> lock(GlobalLock());
     pDevice->ReleaseCallbackRef();
@@ -769,6 +846,8 @@ void CDeviceManager::RefreshList()
                 vecStay.push_back(pItem);
         }
         m_vecDevice.swap(vecStay);
+        for (CDevice* pDevice : vecRemove)
+            UnlistLocked(pDevice);
     }
     for (CDevice* pDevice : vecRemove) {
         if (DrainDevice(pDevice)) {
@@ -779,7 +858,7 @@ void CDeviceManager::RefreshList()
         } else {
             pDevice->ClearDeleting();
             std::lock_guard<std::mutex> lock(GlobalLock());
-            m_vecDevice.push_back(pDevice);
+            AppendLocked(pDevice);
         }
     }
     std::vector<IDevice*> vecShown;
@@ -794,19 +873,12 @@ void CDeviceManager::RefreshList()
 
 void CDeviceManager::MarkIPConflicts()
 {
+    // Another listed device shares the value when its bucket holds more than this device.
     for (IDevice* pDevice : m_vecDevice) {
-        bool bConflict = false;
-        for (IDevice* pOther : m_vecDevice) {
-            if (pOther == pDevice)
-                continue;
-            if (pDevice->m_bP2P.load())
-                bConflict = Text(pOther->m_stSearchInfo.szSerialNo) == Text(pDevice->m_stSearchInfo.szSerialNo);
-            else
-                bConflict = Text(pOther->m_stSearchInfo.szIP) == Text(pDevice->m_stSearchInfo.szIP);
-            if (bConflict)
-                break;
-        }
-        pDevice->m_bIPConflict = bConflict;
+        const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
+        const CDeviceIndex::BUCKET& mapSame =
+            pDevice->m_bP2P.load() ? m_index.BySerial(Text(stInfo.szSerialNo)) : m_index.ByIP(Text(stInfo.szIP));
+        pDevice->m_bIPConflict = mapSame.size() > 1;
     }
 }
 
@@ -959,7 +1031,7 @@ int CDeviceManager::CheckAndAddDevice(IDevice* pDevice, std::vector<IDevice*>* p
     std::lock_guard<std::mutex> lock(GlobalLock());
     const int nCode = CheckDeviceInfo(pDevice, pUpdated);
     if (nCode == 0)
-        m_vecDevice.push_back(pDevice);
+        AppendLocked(pDevice);
     return nCode;
 }
 
@@ -1007,42 +1079,55 @@ int CDeviceManager::CheckDeviceInfo(IDevice* pDevice, std::vector<IDevice*>* pUp
     }
     const bool bManual = pDevice->m_bManualAdd.load();
     const bool bP2P = pDevice->m_bP2P.load();
-    for (IDevice* pListed : m_vecDevice) {
-        // Plain field compares: this loop runs for every answer over the whole list.
-        const DEVICE_SEARCH_RECORD& stOld = pListed->m_stSearchInfo;
-        const bool bSameMac = SameField(stOld.szMac, stNew.szMac);
-        const bool bSameIP = SameField(stOld.szIP, stNew.szIP);
-        if (bManual) {
-            if (bSameMac)
-                return static_cast<int>(ERR_DUPLICATE_MAC);
-            if (bP2P) {
-                if (SameField(stOld.szSerialNo, stNew.szSerialNo))
-                    return static_cast<int>(ERR_DUPLICATE_MAC);
-            } else if (bSameIP && stOld.nIPVersion == stNew.nIPVersion) {
-                return static_cast<int>(ERR_DUPLICATE_SERIAL);
-            }
-            continue;
-        }
-        if (!bSameMac) {
-            if (bSameIP && (!pListed->m_bManualAdd.load() || stOld.nPort == stNew.nPort)) {
-                pListed->m_bIPConflict = true;
-                pDevice->m_bIPConflict = true;
-            }
-            continue;
-        }
-        SEARCH_UPDATE stUpdate;
-        stUpdate.stRecord = stNew;
-        stUpdate.bFoundByBroadcast = pDevice->m_bFoundByBroadcast.load();
-        if (QThread::currentThread() == thread()) {
-            UpdateListedDevice(pListed, stUpdate, pUpdated);
+    // The index gives the devices with the same MAC, IP or serial in list order, so each rule below finds the
+    // device that a walk of the list in order would meet first.
+    const CDeviceIndex::BUCKET& mapSameMac = m_index.ByMac(strMac);
+    const uint64_t nFirstMac = mapSameMac.empty() ? 0 : mapSameMac.begin()->first;
+    if (bManual) {
+        uint64_t nFirstOther = 0;
+        if (bP2P) {
+            const CDeviceIndex::BUCKET& mapSameSerial = m_index.BySerial(Text(stNew.szSerialNo));
+            if (!mapSameSerial.empty())
+                nFirstOther = mapSameSerial.begin()->first;
         } else {
-            // A listed device's record changes only on the GUI thread, so GUI code can read it without a lock.
-            QMetaObject::invokeMethod(
-                this, [this, pListed, stUpdate]() { ApplySearchUpdate(pListed, stUpdate); }, Qt::QueuedConnection);
+            for (const auto& entry : m_index.ByIP(strIP)) {
+                if (entry.second->m_stSearchInfo.nIPVersion == stNew.nIPVersion) {
+                    nFirstOther = entry.first;
+                    break;
+                }
+            }
         }
-        return static_cast<int>(ERR_DEVICE_EXISTS);
+        // The first listed device that matches decides; its MAC is compared first.
+        if (nFirstMac != 0 && (nFirstOther == 0 || nFirstMac <= nFirstOther))
+            return static_cast<int>(ERR_DUPLICATE_MAC);
+        if (nFirstOther != 0)
+            return static_cast<int>(bP2P ? ERR_DUPLICATE_MAC : ERR_DUPLICATE_SERIAL);
+        return 0;
     }
-    return 0;
+    // Devices with another MAC on the same address, up to the first one with this MAC, are marked conflicting.
+    for (const auto& entry : m_index.ByIP(strIP)) {
+        if (nFirstMac != 0 && entry.first >= nFirstMac)
+            break;
+        IDevice* pListed = entry.second;
+        if (!pListed->m_bManualAdd.load() || pListed->m_stSearchInfo.nPort == stNew.nPort) {
+            pListed->m_bIPConflict = true;
+            pDevice->m_bIPConflict = true;
+        }
+    }
+    if (nFirstMac == 0)
+        return 0;
+    IDevice* pListed = mapSameMac.begin()->second;
+    SEARCH_UPDATE stUpdate;
+    stUpdate.stRecord = stNew;
+    stUpdate.bFoundByBroadcast = pDevice->m_bFoundByBroadcast.load();
+    if (QThread::currentThread() == thread()) {
+        UpdateListedDevice(pListed, stUpdate, pUpdated);
+    } else {
+        // A listed device's record changes only on the GUI thread, so GUI code can read it without a lock.
+        QMetaObject::invokeMethod(
+            this, [this, pListed, stUpdate]() { ApplySearchUpdate(pListed, stUpdate); }, Qt::QueuedConnection);
+    }
+    return static_cast<int>(ERR_DEVICE_EXISTS);
 }
 
 void CDeviceManager::ApplySearchUpdate(IDevice* pListed, const SEARCH_UPDATE& stUpdate)
@@ -1050,7 +1135,7 @@ void CDeviceManager::ApplySearchUpdate(IDevice* pListed, const SEARCH_UPDATE& st
     std::vector<IDevice*> vecUpdated;
     {
         std::lock_guard<std::mutex> lock(GlobalLock());
-        if (std::find(m_vecDevice.begin(), m_vecDevice.end(), pListed) == m_vecDevice.end())
+        if (!m_index.Contains(pListed))
             return;
         UpdateListedDevice(pListed, stUpdate, &vecUpdated);
     }
@@ -1079,6 +1164,7 @@ void CDeviceManager::UpdateListedDevice(IDevice* pListed, const SEARCH_UPDATE& s
     if (stOld.wTlsPort == 0 && wTlsPort > 0)
         stOld.wTlsPort = wTlsPort;
     pListed->m_strKey = MakeKey(stOld);
+    m_index.Update(pListed);
     if (pListed->m_strKey != strOldKey) {
         if (pUpdated) {
             pUpdated->push_back(pListed);
@@ -1101,6 +1187,10 @@ void CDeviceManager::NoteSyncAnswer(const std::string& strIP, int nCode)
 {
     std::lock_guard<std::mutex> lock(m_mtxIdentity);
     if (m_stSyncProbe.bActive && m_stSyncProbe.strIP == strIP) {
+        // Once a device at the address is admitted, the add has succeeded: a second device answering there
+        // (refused as a duplicate address) must not turn it into a failure.
+        if (m_stSyncProbe.bAnswered && m_stSyncProbe.nCode == 0)
+            return;
         m_stSyncProbe.bAnswered = true;
         m_stSyncProbe.nCode = nCode;
     }

@@ -11,6 +11,7 @@
 // Any other lock (identity cache, worker count, lazy records) is a leaf: take nothing while holding it.
 // Signals are emitted with no lock held, and no SDK call is made under locks 3 or 6.
 
+#include "CDeviceIndex.h"
 #include "DeviceRecords.h"
 #include "IDevice.h"
 
@@ -26,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDevice;
@@ -80,8 +82,35 @@ public:
                           const std::string& strPassword, bool bTls);
     bool GetLoginDeviceInfo(std::string strIP, IDevice* pDevice);
 
+    // Add by serial number through a P2P mapping (CDeviceManagerP2P.cpp); worker threads only, they poll.
+    // Returns the mapped local port, 0 on failure with *pErr set.
+    int PollingLoginDev(const char* szPid, const char* szSerial, const char* szUser, const char* szPassword,
+                        int nRemotePort, int* pErr);
+    bool LoginDeviceBySN(std::string strPid, std::string strSerial, std::string strUser, std::string strPassword,
+                         int nPort, int* pErr);
+    // Whether the serial has an open mapping in the P2P port map.
+    bool HasP2PMapping(const std::string& strSerial);
+    bool StartLoginBySNThread(const std::string& strPid, const std::string& strSerial, const std::string& strUser,
+                              const std::string& strPassword, int nPort);
+
     IDevice* FindDevice(std::string strIP, int nPort);
     bool ContainsDevice(IDevice* pDevice);
+    // Only while holding GlobalLock().
+    bool ContainsDeviceLocked(const IDevice* pDevice) const { return m_index.Contains(pDevice); }
+    const CDeviceIndex& IndexLocked() const { return m_index; }
+    // A listed device's IP, MAC, serial number, port or key was changed; the caller holds GlobalLock().
+    void ReindexDeviceLocked(IDevice* pDevice);
+
+    // IP change: whether another listed device holds strIP, judged by the addresses as they will be once the IP
+    // changes still on their way to the GUI thread are applied. Devices of one "Same IP" batch never clash with
+    // each other.
+    bool IsAddressTaken(const IDevice* pDevice, const std::string& strIP);
+    // An IP change gave a listed device strIP; its record takes it later on the GUI thread. Under GlobalLock().
+    void NotePendingIPLocked(const IDevice* pDevice, const std::string& strIP);
+    void ClearPendingIPLocked(const IDevice* pDevice, const std::string& strIP);
+    // A batch IP change that gives all its devices one address; returns the batch for EndSameIPBatch.
+    int BeginSameIPBatch(const std::vector<IDevice*>& vecDevices);
+    void EndSameIPBatch(int nBatch);
     std::vector<IDevice*> GetDeviceList();
     // The list itself; only while holding GlobalLock().
     const std::vector<IDevice*>& DeviceListLocked() const { return m_vecDevice; }
@@ -160,6 +189,9 @@ private:
     // Logs the device out and deletes it on a worker, so the GUI thread never waits for the SDK.
     void RetireDevice(CDevice* pDevice, bool bLogout);
     void DeleteOnGuiThread(CDevice* pDevice);
+    // The list and its index change together; the caller holds GlobalLock().
+    void AppendLocked(IDevice* pDevice);
+    void UnlistLocked(const IDevice* pDevice);
     void EraseIdentity(const std::string& strIP);
     void NoteSyncAnswer(const std::string& strIP, int nCode);
     void FailAdd(const std::string& strIP, CDevice* pTemp, int nCode, int* pErr);
@@ -180,6 +212,12 @@ private:
     SYNC_PROBE m_stSyncProbe;
     std::map<std::string, IDENTITY_ENTRY> m_mapIdentity;
     std::vector<IDevice*> m_vecDevice;
+    CDeviceIndex m_index;
+    // Addresses that IP changes gave listed devices and that still wait to reach their records on the GUI thread.
+    std::unordered_map<const IDevice*, std::string> m_mapPendingIP;
+    // Devices of a running batch IP change with "Same IP", by batch.
+    std::unordered_map<const IDevice*, int> m_mapSameIPBatch;
+    int m_nLastSameIPBatch = 0;
     std::map<std::string, P2P_PORTS> m_mapP2PPorts;
     // Login handles of deleted devices whose logout has not finished; callbacks never hand them on.
     std::multiset<int> m_setRetiringHandles;

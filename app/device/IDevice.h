@@ -68,6 +68,19 @@ public:
     std::atomic<int32_t> m_nBuildDate{0};
     std::atomic<bool> m_bFoundByBroadcast{false};
 
+    // Firmware upgrade state; the SDK's progress callbacks write it from their threads, the wait loop reads it.
+    std::atomic<bool> m_bUpgrading{false};
+    std::atomic<BK_HANDLE> m_lUpgradeHandle{0};
+    std::atomic<int32_t> m_nUpgradeTotal{0};
+    std::atomic<int32_t> m_nUpgradeSent{0};
+    std::atomic<int32_t> m_nUpgradeStart{0};
+    std::atomic<int32_t> m_nUpgradeSeconds{0};
+    std::atomic<int32_t> m_bUpgradeSent{0};
+    std::atomic<int32_t> m_nUpgradeResult{0};
+    // 1 while the file is being sent, 2 once it has been sent.
+    std::atomic<int32_t> m_nSendPhase{0};
+    std::atomic<int32_t> m_bWideProgress{0};
+
     // The large "Network" and "DVRIP" records, allocated zeroed on first use so that long lists stay small.
     BK_CFG_NETWORK_INFO& NetworkCfg()
     {

@@ -4,6 +4,7 @@
 
 #include "device/CDeviceManager.h"
 #include "foundation/AddressHelpers.h"
+#include "foundation/CInitInfoCfg.h"
 #include "foundation/ProtocolTexts.h"
 #include "foundation/ResultTexts.h"
 #include "foundation/SoftCheck.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int MAX_PORT = 65535;
+// Device port of a P2P row that names none.
+constexpr int DEFAULT_P2P_PORT = 37777;
 
 } // namespace
 
@@ -153,9 +156,20 @@ bool CDevListImportThread::ImportRow(int nRow, int nColumns, const QXlsx::Docume
             strResult = tr("IP and SN is null");
             return false;
         }
-        // TODO: log in by serial number once the P2P add exists; the switch is never on until then.
-        strResult = tr("Not Support Yet.");
-        return false;
+        if (!g_InitInfoCfg.values.P2PEnabled) {
+            strResult = tr("Not Support Yet.");
+            return false;
+        }
+        CDeviceManager* pManager = CDeviceManager::GetExisting();
+        VD_CHECK(pManager, strResult = GetErrorText(ERR_FAILED); return false);
+        int nErr = 0;
+        const bool bOk = pManager->LoginDeviceBySN(stRow.strPID.toStdString(), stRow.strSerialNo.toStdString(),
+                                                   stRow.strUser.toStdString(), stRow.strPassword.toStdString(),
+                                                   stRow.nPort >= 1 ? stRow.nPort : DEFAULT_P2P_PORT, &nErr);
+        if (!bOk && nErr == 0)
+            nErr = static_cast<int>(ERR_FAILED);
+        strResult = GetErrorText(static_cast<uint32_t>(nErr));
+        return bOk;
     }
 
     const int nMethod = LoginMethodFromText(stRow.strLoginMethod);

@@ -7,6 +7,7 @@
 #include "CDevModifyIPUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CRowNumberItem.h"
+#include "TableRowOrder.h"
 #include "DeviceTableSort.h"
 #include "QDeviceTable.h"
 #include "SearchRecordText.h"
@@ -36,6 +37,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
@@ -481,6 +483,24 @@ int CDevManagerUI::FindInsertRow(const QString& strType, const QString& strIP) c
     while (nLow < nRows && IsManualRow(m_pTable, nLow))
         ++nLow;
     int nHigh = nRows;
+    // Devices arriving in table order (a filter fills the table so, a sweep answers by address) belong below
+    // the last row: one comparison of plain texts instead of a halving with collation keys.
+    if (nLow < nRows)
+    {
+        const QTableWidgetItem* pLastType = m_pTable->item(nRows - 1, COL_TYPE);
+        const QTableWidgetItem* pLastIP = m_pTable->item(nRows - 1, COL_IP);
+        if (pLastType && pLastIP)
+        {
+            const QString strLastType = pLastType->text();
+            bool bBelowLast = false;
+            if (strLastType != strType && CollateLessThan(strLastType, strType))
+                bBelowLast = true;
+            else if (strLastType == strType || !CollateLessThan(strType, strLastType))
+                bBelowLast = !IPLessThan(strIP, pLastIP->text());
+            if (bBelowLast)
+                return nRows;
+        }
+    }
     const CDeviceTableSortItem itemType(strType, SORT_TEXT);
     const CDeviceTableSortItem itemIP(strIP, SORT_IP);
     while (nLow < nHigh)
@@ -598,12 +618,20 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
 
     int nRow = m_pTable->rowCount();
-    if (pDevice->m_bManualAdd)
-        nRow = 0;
-    else if (m_nSortColumn < 0)
-        nRow = FindInsertRow(strType, strIP);
-    m_pTable->insertRow(nRow);
-    m_pTableStack->setCurrentWidget(m_pTable);
+    if (m_nPreparedRow >= 0 && m_nPreparedRow < nRow)
+    {
+        nRow = m_nPreparedRow++;
+    }
+    else
+    {
+        if (pDevice->m_bManualAdd)
+            nRow = 0;
+        else if (m_nSortColumn < 0)
+            nRow = FindInsertRow(strType, strIP);
+        m_pTable->insertRow(nRow);
+    }
+    if (m_pTableStack->currentWidget() != m_pTable)
+        m_pTableStack->setCurrentWidget(m_pTable);
 
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
     auto* pCheck = new QTableWidgetItem;
@@ -640,11 +668,12 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
         SetRowForeground(nRow, COLOR_NOT_INIT);
 
     ApplySort();
-    RenumberRows();
     if (pDevice->m_bIPConflict && !strIP.isEmpty())
         MarkConflictRows(strIP);
+    // Many rows at once repaint once, when the last is in.
     if (m_bAddingMany)
         return;
+    RenumberRows();
     SyncOperateWidgets();
 
     if (isVisible())
@@ -814,7 +843,11 @@ void CDevManagerUI::UpdateSerialNoColumn()
 void CDevManagerUI::SetHeaderChecked(bool bChecked)
 {
     QTableWidgetItem* pHeaderItem = m_pTable->horizontalHeaderItem(COL_CHECK);
-    pHeaderItem->setCheckState(bChecked ? Qt::Checked : Qt::Unchecked);
+    const Qt::CheckState eState = bChecked ? Qt::Checked : Qt::Unchecked;
+    // Every clear of the table lands here: decoding the image again would cost more than the clear itself.
+    if (pHeaderItem->checkState() == eState && !pHeaderItem->icon().isNull())
+        return;
+    pHeaderItem->setCheckState(eState);
     pHeaderItem->setIcon(QIcon(bChecked ? ICON_CHECKED : ICON_UNCHECKED));
 }
 
@@ -1075,6 +1108,24 @@ bool CDevManagerUI::ModifyIPsThread(const std::vector<IDevice*>& vecDevices, con
                                     const QString& strMask, const QString& strGateway, bool bSameIP, bool bDhcp)
 {
     qInfo("Batch IP change of %d device(s) starts", static_cast<int>(vecDevices.size()));
+    // With "Same IP" the devices take one address one after another, so they must not count as clashing with
+    // each other; an address held outside the batch still is refused.
+    CDeviceManager* pManager = CDeviceManager::GetExisting();
+    struct SAME_IP_BATCH
+    {
+        CDeviceManager* pManager = nullptr;
+        int nBatch = 0;
+        ~SAME_IP_BATCH()
+        {
+            if (pManager && nBatch != 0)
+                pManager->EndSameIPBatch(nBatch);
+        }
+    } stBatch;
+    if (pManager && bSameIP && !bDhcp)
+    {
+        stBatch.pManager = pManager;
+        stBatch.nBatch = pManager->BeginSameIPBatch(vecDevices);
+    }
     int nChanged = 0;
     for (size_t n = 0; n < vecDevices.size(); ++n)
     {
@@ -1172,7 +1223,11 @@ void CDevManagerUI::SlotBtnDeviceDetailsClicked()
             static_assert(sizeof(stInfo.szSerialNo) == sizeof(pDevice->m_stDevClass.szSerialNo),
                           "serial number fields differ");
             if (stInfo.szSerialNo[0] == '\0')
+            {
                 std::memcpy(stInfo.szSerialNo, pDevice->m_stDevClass.szSerialNo, sizeof(stInfo.szSerialNo));
+                if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+                    pManager->ReindexDeviceLocked(pDevice);
+            }
         }
     }
     const std::string strVersion = ClassVersion(pDevice);
@@ -1283,18 +1338,39 @@ bool CDevManagerUI::IsFiltering() const
 void CDevManagerUI::ApplyFilter()
 {
     const QString strText = m_pEditSearch->text().toUpper();
-    DoCommand("Filter", QVariant());
     CDeviceManager* pManager = CDeviceManager::GetExisting();
+    // The rows to show and their order, worked out before the table is emptied (which also ends any column
+    // sort).
+    std::vector<IDevice*> vecShown;
+    if (pManager)
+    {
+        const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
+        for (IDevice* pDevice : pManager->GetDeviceList())
+        {
+            if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
+                vecShown.push_back(pDevice);
+        }
+        vecShown = TableRowOrder(vecShown);
+    }
+    DoCommand("Filter", QVariant());
     if (!pManager)
         return;
-    const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
-    // The widgets and column widths are brought up to date once, after the last row.
+    // The widgets and column widths are brought up to date once, after the last row. The rows are made in one
+    // step and filled top to bottom, in the order adding the devices one by one would give them.
     m_bAddingMany = true;
-    for (IDevice* pDevice : pManager->GetDeviceList())
+    // Shown while still empty: showing it later would lay out every row once more.
+    if (!vecShown.empty())
+        m_pTableStack->setCurrentWidget(m_pTable);
+    m_pTable->setRowCount(static_cast<int>(vecShown.size()));
+    m_nPreparedRow = 0;
     {
-        if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
+        // Every new cell would tell the view about itself; the view repaints once at the end instead.
+        const QSignalBlocker blockCells(m_pTable->model());
+        for (IDevice* pDevice : vecShown)
             AddDevice(pDevice);
     }
+    m_pTable->viewport()->update();
+    m_nPreparedRow = -1;
     m_bAddingMany = false;
     SyncOperateWidgets();
     if (isVisible())

@@ -233,4 +233,6 @@ private:
     bool m_bRowsInInsertOrder = true;
     // The filter adds many rows in one go and places the widgets once at its end.
     bool m_bAddingMany = false;
+    // While a filter fills rows it made beforehand: the next of them; -1 otherwise.
+    int m_nPreparedRow = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "device/CDeviceManager.h"
 #include "foundation/AddressHelpers.h"
+#include "foundation/CInitInfoCfg.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/PortRangeValidator.h"
 #include "widgets/QIPLineEdit.h"
@@ -102,9 +103,9 @@ void CDevManualAddUI::InitUI()
 
     connect(m_pCombType, &QComboBox::currentTextChanged, this, &CDevManualAddUI::SlotCombTypeTextChanged);
     connect(m_pBtnOK, &QPushButton::clicked, this, &CDevManualAddUI::SlotBtnOKClicked);
-    // TODO: the "Device SN" way (P2P switch on) arrives with the login by serial number; until then only the
-    // address way is offered, which is all the program offers while nothing turns the P2P switch on.
     m_pCombType->addItem(tr("IP Address"));
+    if (g_InitInfoCfg.values.P2PEnabled)
+        m_pCombType->addItem(tr("Device SN"));
 }
 
 int CDevManualAddUI::SetAddFinished()
@@ -147,6 +148,8 @@ void CDevManualAddUI::SlotBtnOKClicked()
     m_strPassword = m_pEditPassword->text();
     if (m_pCombType->currentText() == tr("IP Address"))
         AddByAddress();
+    else if (m_pCombType->currentText() == tr("Device SN"))
+        AddBySerial();
     else
         closeWindow();
 }
@@ -173,5 +176,31 @@ void CDevManualAddUI::AddByAddress()
     // The manager's worker owns copies of everything; the outcome comes back as MSG_LOGIN to the page.
     pManager->StartLoginThread(strIP.toStdString(), nPort, m_strUserName.toUtf8().toStdString(),
                                m_strPassword.toUtf8().toStdString(), m_pChkEncryption->isChecked());
+    closeWindow();
+}
+
+void CDevManualAddUI::AddBySerial()
+{
+    const QString strPid = m_pEditPID->text();
+    const QString strSerial = m_pEditSN->text();
+    const QString strPort = m_pEditPort->text();
+    const int nPort = strPort.toInt();
+    if (m_strUserName.isEmpty() || m_strPassword.isEmpty() || strSerial.isEmpty()) {
+        CNotifyDlg::ShowMsgBox(tr("Username, password, or serial number appears to be empty."), this, NOTIFY_OK,
+                               true);
+        return;
+    }
+    if (strPort.isEmpty() || nPort <= 0) {
+        CNotifyDlg::ShowMsgBox(tr("port appears to be empty."), this, NOTIFY_OK, true);
+        return;
+    }
+    CDeviceManager* pManager = CDeviceManager::GetInstance();
+    if (pManager->HasP2PMapping(strSerial.toUtf8().toStdString())) {
+        CNotifyDlg::ShowMsgBox(tr("SN is already existed."), this, NOTIFY_OK, true);
+        return;
+    }
+    m_bAddInProgress = true;
+    pManager->StartLoginBySNThread(strPid.toUtf8().toStdString(), strSerial.toUtf8().toStdString(),
+                                   m_strUserName.toUtf8().toStdString(), m_strPassword.toUtf8().toStdString(), nPort);
     closeWindow();
 }

@@ -47,6 +47,7 @@ protected:
 
 private:
     void AddByAddress();
+    void AddBySerial();
 
     QLabel* m_pLabType = nullptr;
     QComboBox* m_pCombType = nullptr;

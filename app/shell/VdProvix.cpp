@@ -591,15 +591,16 @@ void VdProvix::RebuildDevicePages()
     {
         std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
         vecDevices = m_pDevManager->DeviceListLocked();
-        // Duplicate marking over the whole list, under the lock that guards the search records.
+        // Duplicate marking under the lock that guards the search records; only the devices on the same address
+        // are compared, so a long list is not walked once per device.
+        const CDeviceIndex& index = m_pDevManager->IndexLocked();
         for (IDevice* pDevice : vecDevices)
         {
+            const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
             bool bConflict = false;
-            for (IDevice* pOther : vecDevices)
+            for (const auto& entry : index.ByIP(std::string(stInfo.szIP, strnlen(stInfo.szIP, sizeof(stInfo.szIP)))))
             {
-                if (pOther != pDevice
-                    && std::strcmp(pOther->m_stSearchInfo.szIP, pDevice->m_stSearchInfo.szIP) == 0
-                    && pOther->m_stSearchInfo.nPort == pDevice->m_stSearchInfo.nPort)
+                if (entry.second != pDevice && entry.second->m_stSearchInfo.nPort == stInfo.nPort)
                 {
                     bConflict = true;
                     break;
@@ -765,6 +766,8 @@ bool VdProvix::PrepareClose()
         return false;
     m_bClosing = true;
     const QString strWaitFor = CloseWaitText();
+    // Running upgrades end with their stop (status 11); the manager waits for their workers at exit.
+    m_pDevUpgradeUI->StopAllUpgrades();
     if (m_pBatchConfig->m_bBusy)
         m_pBatchConfig->StopBatch();
     m_pDevManager->SetStopSearch(true);

@@ -9,6 +9,7 @@
 
 #include "foundation/FoundationConstants.h"
 #include "os/CSingleInstanceLock.h"
+#include "sdcard/CSDCardInfoUI.h"
 #include "system/CDevBatchConfig.h"
 #include "widgets/CNotifyDlg.h"
 
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 #include <stdexcept>
@@ -30,6 +33,8 @@ std::unique_ptr<CSingleInstanceLock> g_pInstanceLock;
 const int SCREENSHOT_POLL_MS = 200;
 // Lets the window's fade-in end before the picture is taken.
 const int SCREENSHOT_MIN_WAIT_MS = 1500;
+// Set while VDPROVIX_START_REFRESH waits for the first search to end.
+bool g_bStartRefreshPending = false;
 
 // Grabs the menu, the about box and the two settings dialogs beside the main picture.
 void GrabDialogs(VdProvix* pWindow, const QString& strDir)
@@ -78,11 +83,15 @@ void ScheduleScreenshot(VdProvix* pWindow)
     auto* pElapsed = new QElapsedTimer();
     pElapsed->start();
     QObject::connect(pTimer, &QTimer::timeout, pWindow, [pWindow, pTimer, pElapsed, strShot] {
-        if (pWindow->IsSearching() || pElapsed->elapsed() < SCREENSHOT_MIN_WAIT_MS)
+        if (pWindow->IsSearching() || pElapsed->elapsed() < SCREENSHOT_MIN_WAIT_MS ||
+            pWindow->GetSDCardInfoUI()->IsBusy() || g_bStartRefreshPending)
             return;
         pTimer->stop();
         delete pElapsed;
         pWindow->grab().save(strShot);
+        // The SD-card page's answer to refresh is a box of its own.
+        if (qEnvironmentVariableIsSet("VDPROVIX_START_REFRESH"))
+            pWindow->GetSDCardInfoUI()->NotifyDlg()->grab().save(QFileInfo(strShot).absolutePath() + "/sd-refresh.png");
         if (qEnvironmentVariableIsSet("VDPROVIX_SCREENSHOT_DIALOGS"))
             GrabDialogs(pWindow, QFileInfo(strShot).absolutePath());
         if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
@@ -96,6 +105,24 @@ int RunMainWindow()
     VdProvix* pWindow = VdProvix::GetInstance();
     pWindow->resize(1200, 760);
     pWindow->show();
+    // VDPROVIX_START_PAGE opens a page at start (4: SD card); VDPROVIX_START_REFRESH then presses refresh once.
+    bool bPage = false;
+    const int nStartPage = qEnvironmentVariableIntValue("VDPROVIX_START_PAGE", &bPage);
+    if (bPage && pWindow->NavButton(nStartPage)) {
+        pWindow->NavButton(nStartPage)->click();
+        if (qEnvironmentVariableIsSet("VDPROVIX_START_REFRESH")) {
+            g_bStartRefreshPending = true;
+            auto* pTimer = new QTimer(pWindow);
+            QObject::connect(pTimer, &QTimer::timeout, pWindow, [pWindow, pTimer] {
+                if (pWindow->IsSearching())
+                    return;
+                pTimer->stop();
+                g_bStartRefreshPending = false;
+                pWindow->RefreshButton()->click();
+            });
+            pTimer->start(SCREENSHOT_POLL_MS);
+        }
+    }
     ScheduleScreenshot(pWindow);
     ScheduleScriptedClose(pWindow);
     const int nExit = QApplication::exec();

@@ -4,6 +4,7 @@
 #include "sim/SimGuard.h"
 #include "sim/SimLastError.h"
 #include "sim/SimSystem.h"
+#include "sim/SimUpgrade.h"
 
 #include <cstring>
 #include <string>
@@ -338,23 +339,35 @@ BK_API bool BK_ModifyDevIPByMulticast(void* pReserved, const BK_IN_MODIFY_IP_BY_
 BK_API BK_HANDLE BK_StartUpgrade(BK_HANDLE lLoginID, int32_t nType, const char* szFilePath,
                                  BK_UPGRADE_CALLBACK cbUpgrade, void* pUser)
 {
-    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return Net().Unsupported("StartUpgrade") ? 1 : 0; });
+    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE {
+        if (nType != BK_UPGRADE_TYPE_FIRMWARE) {
+            IllegalParam();
+            return 0;
+        }
+        return SimStartUpgrade(lLoginID, false, szFilePath, cbUpgrade, nullptr, pUser);
+    });
 }
 
 BK_API BK_HANDLE BK_StartUpgrade64(BK_HANDLE lLoginID, int32_t nType, const char* szFilePath,
                                    BK_UPGRADE_CALLBACK64 cbUpgrade, void* pUser)
 {
-    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return Net().Unsupported("StartUpgrade64") ? 1 : 0; });
+    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE {
+        if (nType != BK_UPGRADE_TYPE_FIRMWARE) {
+            IllegalParam();
+            return 0;
+        }
+        return SimStartUpgrade(lLoginID, true, szFilePath, nullptr, cbUpgrade, pUser);
+    });
 }
 
 BK_API bool BK_SendUpgrade(BK_HANDLE lUpgradeHandle)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("SendUpgrade"); });
+    return SimGuard(false, [&] { return SimSendUpgrade(lUpgradeHandle); });
 }
 
 BK_API bool BK_StopUpgrade(BK_HANDLE lUpgradeHandle)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("StopUpgrade"); });
+    return SimGuard(false, [&] { return SimStopUpgrade(lUpgradeHandle); });
 }
 
 BK_API BK_HANDLE BK_RealPlay(BK_HANDLE lLoginID, int32_t nChannel, void* hWnd)

@@ -170,6 +170,14 @@ BK_API int32_t BK_SimGetRunningCallbacks(void)
     return Net().GetRunningCallbacks();
 }
 
+BK_API void BK_SimDrainConnectionEvents(void)
+{
+    SimGuard(0, [&] {
+        Net().DrainConnectionEvents();
+        return 0;
+    });
+}
+
 BK_API int BK_SimP2PDeviceStatus(const char* szSerial)
 {
     return SimGuard(1, [&] { return Net().P2PDeviceStatus(Text(szSerial)); });

@@ -61,6 +61,15 @@ for name in checkbox_check_n checkbox_uncheck_n checkbox_open_n checkbox_close_n
     render "$src/$name.svg" "$out/$name.png" "$ACCENT"
 done
 
+# Upgrade page row buttons: normal, hover and pressed.
+PRESSED='#16509a'
+for pair in folder:folder_c:folder_h:folder_n upgrade:upgrade_cc:upgrade_hh:upgrade_nn; do
+    IFS=: read -r name normal hover pressed <<< "$pair"
+    render "$src/$name.svg" "$out/$normal.png" "$ICON"
+    render "$src/$name.svg" "$out/$hover.png" "$ACCENT"
+    render "$src/$name.svg" "$out/$pressed.png" "$PRESSED"
+done
+
 # The waiting picture: twelve frames of a turning arc.
 frames=()
 for i in $(seq 0 11); do

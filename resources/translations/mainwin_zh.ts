@@ -59,6 +59,61 @@
         <source>Tavrin card reader is not inserted or abnormal.</source>
         <translation>Tavrin 读卡器未插入或异常。</translation>
     </message>
+    <message>
+        <source>General Card Reader</source>
+        <translation>通用读卡器</translation>
+    </message>
+    <message>
+        <source>Searching, please wait...</source>
+        <translation>正在搜索，请稍候...</translation>
+    </message>
+    <message>
+        <source>Identifying</source>
+        <translation>识别中</translation>
+    </message>
+    <message>
+        <source>No card inserted</source>
+        <translation>未插入卡</translation>
+    </message>
+    <message>
+        <source>SD card is abnormal, please send it back for after-sales identification</source>
+        <translation>SD 卡异常，请寄回售后鉴定</translation>
+    </message>
+    <message>
+        <source>SD Card is damaged and cannot be identified</source>
+        <translation>SD 卡已损坏，无法识别</translation>
+    </message>
+    <message>
+        <source>SD Card is damaged and cannot be identified, Please send back the after-sales appraisal.</source>
+        <translation>SD 卡已损坏，无法识别，请寄回售后鉴定。</translation>
+    </message>
+    <message>
+        <source>Not Tavrin SD Card</source>
+        <translation>非 Tavrin SD 卡</translation>
+    </message>
+    <message>
+        <source>Within the expiration date</source>
+        <translation>在保修期内</translation>
+    </message>
+    <message>
+        <source>About to pass the expiration date</source>
+        <translation>即将过保</translation>
+    </message>
+    <message>
+        <source>Not within expiration date</source>
+        <translation>已过保修期</translation>
+    </message>
+</context>
+<context>
+    <name>CCIDDetailsUI</name>
+    <message>
+        <source>Details</source>
+        <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>SMART Version</source>
+        <translation>SMART 版本</translation>
+    </message>
 </context>
 <context>
     <name>CSearchSetting</name>

@@ -150,15 +150,14 @@ TEST_F(CDeviceManagerTest, DisconnectMarksTheDeviceOfflineAndTellsTheGui)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_vecMessages.size(), nMessages);
 
-    // Reconnect: the device takes the restored session and is online again.
+    // Reconnect: the device is online again without taking the callback's handle; its next use logs in anew.
     ASSERT_TRUE(BK_SimSetDeviceOnline("SIMT0001", true));
-    BK_DEVICE_INFO stInfo = {};
-    int32_t nError = 0;
-    const BK_HANDLE lRestored = BK_Login("192.168.7.20", 37777, "admin", "Adm1n-pass", 20, nullptr, &stInfo, &nError);
-    ASSERT_NE(lRestored, 0);
-    std::thread([&]() { Manager()->OnReconnect(lRestored, "192.168.7.20", 37777); }).join();
+    std::thread([&]() { Manager()->OnReconnect(lHandle, "192.168.7.20", 37777); }).join();
     EXPECT_TRUE(pDevice->m_bOnline.load());
-    EXPECT_EQ(pDevice->GetLoginHandle(), lRestored);
+    EXPECT_EQ(pDevice->GetLoginHandle(), 0);
+    int nErr = 0;
+    const BK_HANDLE lRestored = pDevice->ReLogin(&nErr);
+    ASSERT_NE(lRestored, 0) << std::hex << nErr;
     // A reconnect for a device that already holds a handle only marks it online.
     pDevice->m_bOnline = false;
     std::thread([&]() { Manager()->OnReconnect(lRestored + 1000, "192.168.7.20", 37777); }).join();

@@ -86,8 +86,6 @@ TEST_F(CDeviceTest, UnbuiltOperationsFailWithACode)
     EXPECT_FALSE(strErr.empty());
     EXPECT_FALSE(device.GetSystemSettings(stSettings));
     EXPECT_FALSE(device.OperateDevice(OPERATE_MANUAL_REBOOT, stSettings));
-    EXPECT_FALSE(device.UpgradeDevice("/tmp/none.bin"));
-    EXPECT_FALSE(device.StopUpgrade());
     EXPECT_FALSE(device.ModifyDeviceIP("192.168.7.9", "255.255.255.0", "192.168.7.1", false, false));
     EXPECT_NE(device.m_nStateCode.load(), 0);
 }

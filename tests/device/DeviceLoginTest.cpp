@@ -244,3 +244,38 @@ TEST_F(DeviceLoginTest, TwelfthInterfaceIsReadWithinTheDvripRecord)
     EXPECT_STREQ(pDevice->m_stSearchInfo.szIP, Local(80).c_str());
     EXPECT_STREQ(pDevice->m_stSearchInfo.szSerialNo, "SIML0003");
 }
+
+TEST_F(DeviceLoginTest, FallbackWithTwoDevicesAtTheAddressReportsTheOneItAdmitted)
+{
+    // The login reaches the first device, whose Network read fails; the fallback search hears both.
+    char szError[512] = {};
+    ASSERT_TRUE(BK_SimLoadFarmText(
+        R"({"defaultAccounts": [{"user": "admin", "password": "Adm1n-pass"}], "devices": [)"
+        R"({"serial": "SIMD0001", "mac": "02:41:00:00:00:01", "address": "local+61",)"
+        R"( "fail": {"GetNamedConfig:Network": "0x80000002"}},)"
+        R"({"serial": "SIMD0002", "mac": "02:41:00:00:00:02", "address": "local+61"}]})",
+        szError, sizeof(szError)))
+        << szError;
+    int nErr = -1;
+    EXPECT_TRUE(Manager()->LoginDevice(Local(61), 37777, "admin", "Adm1n-pass", &nErr, false));
+    EXPECT_EQ(nErr, 0);
+    ASSERT_TRUE(WaitUntil([this]() { return !m_vecMessages.empty(); }));
+    EXPECT_EQ(m_vecMessages.back().nMsgType, MSG_LOGIN);
+    EXPECT_EQ(m_vecMessages.back().nStatus, 0);
+    EXPECT_EQ(m_vecMessages.back().nErrCode, 0);
+    const std::vector<IDevice*> vecList = Manager()->GetDeviceList();
+    ASSERT_EQ(vecList.size(), 1u);
+    EXPECT_STREQ(vecList.front()->m_stSearchInfo.szSerialNo, "SIMD0001");
+    EXPECT_TRUE(vecList.front()->m_bManualAdd.load());
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
+
+    // Again: both answers are refused now, and the add fails with the refusal's code.
+    m_vecMessages.clear();
+    EXPECT_FALSE(Manager()->LoginDevice(Local(61), 37777, "admin", "Adm1n-pass", &nErr, false));
+    EXPECT_EQ(static_cast<uint32_t>(nErr), 0x60000011u);
+    ASSERT_TRUE(WaitUntil([this]() { return !m_vecMessages.empty(); }));
+    EXPECT_EQ(m_vecMessages.back().nStatus, 1);
+    EXPECT_EQ(static_cast<uint32_t>(m_vecMessages.back().nErrCode), 0x60000011u);
+    EXPECT_EQ(Manager()->GetDeviceList().size(), 1u);
+    EXPECT_EQ(BK_SimGetTotalSessionCount(), 0);
+}

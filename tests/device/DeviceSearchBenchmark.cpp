@@ -53,7 +53,7 @@ void BM_SearchAndAdmit(benchmark::State& state)
         state.SkipWithError("not every device was listed");
 }
 
-BENCHMARK(BM_SearchAndAdmit)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchAndAdmit)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

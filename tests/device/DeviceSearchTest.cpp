@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -324,4 +325,68 @@ TEST_F(DeviceSearchTest, AnswerFromAnSdkThreadUpdatesTheListedDeviceOnTheGuiThre
     EXPECT_STREQ(pListed->m_stSearchInfo.szIP, "192.168.7.20");
     EXPECT_EQ(pListed->m_strKey, "192.168.7.20:37777");
     EXPECT_STREQ(pListed->m_stSearchInfo.szSerialNo, "SIMT0001");
+}
+
+TEST_F(DeviceSearchTest, RulesMeetTheListedDevicesInListOrder)
+{
+    LoadFarm("farm-three-cameras-one-recorder.json");
+    // A on .20, B and C on .21 with other MACs; then B answers from .30, which moves it in place.
+    const DEVICE_SEARCH_RECORD astListed[] = {GoodRecord("192.168.7.20", "02:10:00:00:00:0a"),
+                                              GoodRecord("192.168.7.21", "02:10:00:00:00:0b"),
+                                              GoodRecord("192.168.7.21", "02:10:00:00:00:0c")};
+    for (const DEVICE_SEARCH_RECORD& stRecord : astListed)
+        ASSERT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
+    const std::vector<IDevice*> vecList = Manager()->GetDeviceList();
+    ASSERT_EQ(vecList.size(), 3u);
+
+    // An answer on .21 with C's MAC marks the device before C on that address (B), and updates C.
+    for (IDevice* pDevice : vecList)
+        pDevice->m_bIPConflict = false;
+    const DEVICE_SEARCH_RECORD stC = astListed[2];
+    EXPECT_FALSE(Manager()->AddSearchedDevice(&stC, nullptr));
+    EXPECT_FALSE(vecList[0]->m_bIPConflict.load());
+    EXPECT_TRUE(vecList[1]->m_bIPConflict.load());
+    // An answer with B's MAC stops at B: C, after it, is not marked again.
+    vecList[1]->m_bIPConflict = false;
+    vecList[2]->m_bIPConflict = false;
+    DEVICE_SEARCH_RECORD stB = GoodRecord("192.168.7.30", "02:10:00:00:00:0b");
+    EXPECT_FALSE(Manager()->AddSearchedDevice(&stB, nullptr));
+    EXPECT_FALSE(vecList[2]->m_bIPConflict.load());
+    EXPECT_STREQ(vecList[1]->m_stSearchInfo.szIP, "192.168.7.30");
+    EXPECT_EQ(Manager()->FindDevice("192.168.7.30", 37777), vecList[1]);
+    EXPECT_EQ(Manager()->FindDevice("192.168.7.21", 37777), vecList[2]) << "the moved device left .21";
+
+    struct MANUAL_CASE
+    {
+        const char* szName;
+        const char* szIP;
+        const char* szMac;
+        uint32_t nCode;
+    };
+    const MANUAL_CASE CASES[] = {
+        // The first matching device decides: A has the MAC, and comes before C on the address.
+        {"MAC of the first, address of the last", "192.168.7.21", "02:10:00:00:00:0a", 0x60000012u},
+        // A has the address and comes before B, who has the MAC.
+        {"address of the first, MAC of a later one", "192.168.7.20", "02:10:00:00:00:0b", 0x60000011u},
+        {"the address B moved to", "192.168.7.30", "02:10:00:00:00:0d", 0x60000011u},
+        {"the address B left is still C's", "192.168.7.21", "02:10:00:00:00:0e", 0x60000011u},
+        {"a free address", "192.168.7.22", "02:10:00:00:00:0f", 0u},
+    };
+    for (const MANUAL_CASE& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        auto* pDevice = new CDevice();
+        pDevice->m_stSearchInfo = GoodRecord(c.szIP, c.szMac);
+        pDevice->m_bManualAdd = true;
+        const uint32_t nCode = static_cast<uint32_t>(Manager()->CheckAndAddDevice(pDevice, nullptr));
+        EXPECT_EQ(nCode, c.nCode);
+        if (nCode != 0)
+            delete pDevice;
+    }
+    // The device a callback without handle finds at an address is the later one there.
+    const DEVICE_SEARCH_RECORD stD = GoodRecord("192.168.7.30", "02:10:00:00:00:1d");
+    ASSERT_TRUE(Manager()->AddSearchedDevice(&stD, nullptr));
+    IDevice* pD = Manager()->GetDeviceList().back();
+    std::thread([&]() { Manager()->OnDisconnect(0, "192.168.7.30", 37777); }).join();
+    EXPECT_FALSE(pD->m_bOnline.load());
+    EXPECT_TRUE(vecList[1]->m_bOnline.load());
 }

@@ -4,6 +4,8 @@
 
 #include "devlist/CDevListImportThread.h"
 #include "devlist/DevListWorkbook.h"
+#include "foundation/CInitInfoCfg.h"
+#include "foundation/ResultTexts.h"
 #include "device/CDeviceManager.h"
 
 #include "xlsx/Document.h"
@@ -332,4 +334,43 @@ TEST_F(CDevListImportThreadTest, EmptyRowsGetNoResultEvenUpToAStrayCellAtTheLast
     EXPECT_FALSE(book.read(6, 15).isValid());
     EXPECT_FALSE(book.read(1048575, 15).isValid());
     EXPECT_EQ(book.read(1048576, 15).toString(), "IP and SN is null");
+}
+
+TEST_F(CDevListImportThreadTest, SerialRowsLogInThroughP2PWhileTheSwitchIsOn)
+{
+    // The P2P client starts with the manager: a manager made with the switch on.
+    CDeviceManager::ReleaseInstance();
+    g_InitInfoCfg.values.P2PEnabled = true;
+    CDeviceManager::AllowCreation();
+    ASSERT_NE(CDeviceManager::GetInstance(), nullptr);
+
+    const LAYOUT_CASE& layout = LAYOUTS[0];
+    IMPORT_ROW_CASE rows[] = {
+        {"by serial", "admin", "Book-pass-1", "", 0, "", "SIMB0002", "", true},
+        {"serial of no device", "admin", "Book-pass-1", "", 37777, "", "NOSUCH01", "", false},
+        {"serial already mapped", "admin", "Book-pass-1", "", 37777, "", "SIMB0002", "", false},
+    };
+    QJsonArray jsRows{LayoutHeader(layout)};
+    for (const IMPORT_ROW_CASE& c : rows) {
+        QJsonArray jsRow = LayoutRow(layout, c);
+        jsRow[8] = "PID-B";
+        jsRows << jsRow;
+    }
+    const QString strPath = BookPath("p2p.xlsx");
+    QString strError;
+    ASSERT_TRUE(WriteBook(strPath, QJsonObject{{"rows", jsRows}}, strError)) << strError.toStdString();
+    EXPECT_TRUE(m_pImport->ImportThread(strPath, strError)) << strError.toStdString();
+    ASSERT_EQ(m_vecResults.size(), 1u);
+    EXPECT_EQ(m_vecResults.front().nSucceeded, 1);
+
+    const QJsonObject jsBook = ReadBook(strPath, strError);
+    EXPECT_EQ(Cell(jsBook, 2, 15).toString(), "Succeed.");
+    EXPECT_EQ(Cell(jsBook, 3, 15).toString(), GetErrorText(0x10000007u));
+    EXPECT_EQ(Cell(jsBook, 4, 15).toString(), GetErrorText(0x10000001u));
+    ASSERT_EQ(Manager()->GetDeviceList().size(), 1u);
+    const IDevice* pDevice = Manager()->GetDeviceList().front();
+    EXPECT_TRUE(pDevice->m_bP2P.load());
+    EXPECT_EQ(pDevice->m_strKey, "SIMB0002");
+    EXPECT_EQ(pDevice->m_strPID, "PID-B");
+    EXPECT_EQ(pDevice->m_nP2PRemotePort, 37777) << "a row without a port reaches the device port";
 }

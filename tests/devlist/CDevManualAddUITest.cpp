@@ -4,6 +4,7 @@
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
 #include "devlist/CDevManualAddUI.h"
+#include "foundation/CInitInfoCfg.h"
 #include "foundation/ResultTexts.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QIPLineEdit.h"
@@ -156,4 +157,63 @@ TEST_F(CDevManualAddUITest, ASecondOKWaitsForTheFirstAdd)
     EXPECT_EQ(m_pPage->MsgBox()->Message().toStdString(), "Manual add is processing. Please wait...");
     ASSERT_TRUE(WaitUntil([this] { return !Dialog()->IsAddInProgress(); }, 10000));
     EXPECT_EQ(m_pPage->Table()->rowCount(), 3);
+}
+
+TEST_F(CDevManualAddUITest, SerialWayWhileP2PIsOnAddsThroughTheMapping)
+{
+    g_InitInfoCfg.values.P2PEnabled = true;
+    SearchFarmText(FARM);
+    Dialog()->show();
+    ASSERT_EQ(Dialog()->TypeCombo()->count(), 2);
+    Dialog()->TypeCombo()->setCurrentText("Device SN");
+    EXPECT_FALSE(Dialog()->IPEdit()->isVisible());
+    EXPECT_TRUE(Dialog()->PIDEdit()->isVisible());
+    EXPECT_TRUE(Dialog()->SNEdit()->isVisible());
+
+    struct SN_CASE
+    {
+        const char* szName;
+        const char* szSerial;
+        const char* szPort;
+        const char* szPassword;
+        const char* szMessage;
+    };
+    const SN_CASE CASES[] = {
+        {"no serial", "", "37777", "Table-Adm1n", "Username, password, or serial number appears to be empty."},
+        {"no password", "ADDC0003", "37777", "", "Username, password, or serial number appears to be empty."},
+        {"no port", "ADDC0003", "", "Table-Adm1n", "port appears to be empty."},
+    };
+    for (const SN_CASE& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        m_answerer.Queue("OK");
+        Dialog()->SNEdit()->setText(c.szSerial);
+        Dialog()->PortEdit()->setText(c.szPort);
+        Dialog()->UserEdit()->setText("admin");
+        Dialog()->PasswordEdit()->setText(c.szPassword);
+        Dialog()->OKButton()->click();
+        EXPECT_EQ(m_answerer.ShownTexts().back().toStdString(), c.szMessage);
+        EXPECT_FALSE(Dialog()->IsAddInProgress());
+    }
+
+    // The recorder on another subnet is reached through the P2P service.
+    Dialog()->PIDEdit()->setText("PID-R");
+    Dialog()->SNEdit()->setText("ADDC0003");
+    Dialog()->PortEdit()->setText("37777");
+    Dialog()->PasswordEdit()->setText("Table-Adm1n");
+    Dialog()->OKButton()->click();
+    EXPECT_TRUE(Dialog()->IsAddInProgress());
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->Table()->rowCount() == 3; }, 10000));
+    ASSERT_TRUE(WaitUntil([this] { return !Dialog()->IsAddInProgress(); }));
+    IDevice* pDevice = m_pPage->RowDevice(0);
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_TRUE(pDevice->m_bP2P.load());
+    EXPECT_EQ(pDevice->m_strKey, "ADDC0003");
+    EXPECT_EQ(pDevice->m_strPID, "PID-R");
+
+    // Its mapping is open: the same serial is refused at once.
+    Dialog()->show();
+    m_answerer.Queue("OK");
+    Dialog()->OKButton()->click();
+    EXPECT_EQ(m_answerer.ShownTexts().back().toStdString(), "SN is already existed.");
+    EXPECT_FALSE(Dialog()->IsAddInProgress());
 }

@@ -8,6 +8,8 @@
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QIPLineEdit.h"
 
+#include "bksim.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -255,3 +257,81 @@ TEST_F(CDevModifyIPPageTest, RefusedWithoutCheckedRowsOrWhileChangesRun)
     EXPECT_EQ(m_pPage->MsgBox()->Message().toStdString(), "Modifying. Please wait...");
     m_pPage->m_nModifyingCount = 0;
 }
+
+namespace {
+
+// Three cameras on .21, .22 and .23, checked, and one more on .40 that is not.
+const char RENUMBER_FARM[] = R"({"defaultAccounts": [{"user": "admin", "password": "Table-Adm1n"}], "devices": [
+    {"serial": "RENC0001", "mac": "02:5e:00:00:00:01", "address": "local+21"},
+    {"serial": "RENC0002", "mac": "02:5e:00:00:00:02", "address": "local+22"},
+    {"serial": "RENC0003", "mac": "02:5e:00:00:00:03", "address": "local+23"},
+    {"serial": "RENC0004", "mac": "02:5e:00:00:00:04", "address": "local+40"}
+]})";
+
+struct RENUMBER_CASE
+{
+    const char* szName;
+    const char* szStart;
+    bool bSameIP;
+    // Addresses of the three checked cameras afterwards; 0 for a change that was made, else its refusal.
+    const char* aszAfter[3];
+    uint32_t anCode[3];
+};
+
+const RENUMBER_CASE RENUMBER_CASES[] = {
+    // Each address is free once the device before has left it.
+    {"DownByOne", "192.168.7.20", false, {"192.168.7.20", "192.168.7.21", "192.168.7.22"}, {0, 0, 0}},
+    // The next device still holds each address but the last: those devices stay where they are.
+    {"UpByOne", "192.168.7.22", false, {"192.168.7.21", "192.168.7.22", "192.168.7.24"},
+     {0x60000014u, 0x60000014u, 0}},
+    {"SameIPHeldInsideTheBatch", "192.168.7.22", true, {"192.168.7.22", "192.168.7.22", "192.168.7.22"},
+     {0, 0, 0}},
+    {"SameIPHeldOutsideTheBatch", "192.168.7.40", true, {"192.168.7.21", "192.168.7.22", "192.168.7.23"},
+     {0x60000014u, 0x60000014u, 0x60000014u}},
+};
+
+// Names the case in failure messages instead of dumping its bytes.
+void PrintTo(const RENUMBER_CASE& c, std::ostream* pOut)
+{
+    *pOut << c.szName;
+}
+
+} // namespace
+
+class CDevRenumberTest : public CDevModifyIPPageTest, public ::testing::WithParamInterface<RENUMBER_CASE>
+{
+};
+
+TEST_P(CDevRenumberTest, ClashesAreJudgedOnTheAddressesAsTheEarlierChangesLeaveThem)
+{
+    const RENUMBER_CASE& c = GetParam();
+    SearchFarmText(RENUMBER_FARM);
+    const char* const aszSerials[] = {"RENC0001", "RENC0002", "RENC0003"};
+    for (const char* szSerial : aszSerials)
+        CheckRow(RowOfSerial(szSerial));
+
+    RunDialog(m_pPage->ModifyIPButton(), c.szStart, c.bSameIP);
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetModifyingCount() == 0; }, 10000));
+    m_pManager->WaitWorkersIdle(5000);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(aszSerials[i]);
+        EXPECT_EQ(IPOf(aszSerials[i]).toStdString(), c.aszAfter[i]);
+        EXPECT_EQ(DeviceOfSerial(aszSerials[i])->m_stSearchInfo.szIP, std::string(c.aszAfter[i]));
+        const QString strResult = ResultText(aszSerials[i]);
+        if (c.anCode[i] == 0)
+            EXPECT_TRUE(strResult.endsWith("|Modify IP|" + GetErrorText(0))) << strResult.toStdString();
+        else
+            EXPECT_TRUE(strResult.endsWith("|Modify IP|" + GetErrorText(c.anCode[i]))) << strResult.toStdString();
+        // The simulated camera itself is where the table says: moved to its new address, or still on the farm's.
+        char szJson[4096] = {};
+        ASSERT_GT(BK_SimGetDeviceJson(aszSerials[i], szJson, sizeof(szJson)), 0);
+        const std::string strAddress =
+            c.anCode[i] == 0 ? c.aszAfter[i] : "local+" + std::string(c.aszAfter[i]).substr(10);
+        EXPECT_NE(std::string(szJson).find("\"" + strAddress + "\""), std::string::npos) << szJson;
+    }
+    EXPECT_EQ(IPOf("RENC0004").toStdString(), "192.168.7.40");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, CDevRenumberTest, ::testing::ValuesIn(RENUMBER_CASES),
+                         [](const ::testing::TestParamInfo<RENUMBER_CASE>& info) { return info.param.szName; });

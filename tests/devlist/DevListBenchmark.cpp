@@ -3,6 +3,7 @@
 #include "devlist/CDevManagerUI.h"
 #include "foundation/CInitInfoCfg.h"
 #include "os/LocalAddresses.h"
+#include "system/CSystemConfigUI.h"
 
 #include "bksim.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 // VDPROVIX_BENCH_DEVICES overrides the count, to see how a cost grows.
-int DEVICE_COUNT = 5000;
+int DEVICE_COUNT = 20000;
 
 // Cameras and recorders of a few models, every seventh one factory-new, in an order that is not the table's.
 std::string MakeFarm(int nDevices)
@@ -113,7 +114,28 @@ void BM_FilterText(benchmark::State& state)
     state.counters["rows"] = g_pWorld->pPage->Table()->rowCount();
 }
 
+// The system page's tree, as the main window fills it with every initialised device after a search.
+void BM_SystemTreeInsert(benchmark::State& state)
+{
+    CSystemConfigUI* pSystem = new CSystemConfigUI(g_pWorld->pWindow.get());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pSystem->DoCommand("Refresh", QVariant(QString()));
+        state.ResumeTiming();
+        for (IDevice* pDevice : g_pWorld->vecDevices)
+        {
+            if ((pDevice->m_stSearchInfo.byInitState & 0x03) != 1)
+                pSystem->InsertDevice(pDevice);
+        }
+        QCoreApplication::processEvents();
+    }
+    state.counters["devices"] = pSystem->DeviceCount();
+    delete pSystem;
+}
+
 BENCHMARK(BM_InsertDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SystemTreeInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortColumn)->DenseRange(CDevManagerUI::COL_STATE, CDevManagerUI::COL_VERSION)
     ->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_FilterText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);

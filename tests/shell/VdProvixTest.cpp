@@ -364,6 +364,8 @@ TEST_F(VdProvixTest, RefreshWhileTheManagerSearchesForAnAddIsRefusedAndKeepsTheP
     ASSERT_TRUE(WaitUntil([pManager] { return !pManager->IsSearching(); }));
     SetClock(&m_clock);
     EXPECT_TRUE(pManager->WaitWorkersIdle(5000));
+    // The add's search end is queued once the worker is idle; deliver it before the next refresh starts.
+    QCoreApplication::processEvents();
     // The next refresh runs normally.
     pWindow->RefreshButton()->click();
     EXPECT_TRUE(pWindow->IsSearching());
@@ -492,6 +494,8 @@ TEST_F(VdProvixTest, InitialisedDeviceJoinsTheOtherPages)
     IDevice* pNew = ListedDevice("SHEL0003");
     ASSERT_NE(pNew, nullptr);
     ASSERT_FALSE(pWindow->GetDeviceConfigUI()->Devices().contains(pNew));
+    // As a successful initialisation leaves the record: the upgrade page lists initialised devices only.
+    pNew->m_stSearchInfo.byInitState = 2;
     STMESSAGE stMsg;
     stMsg.pDevice = pNew;
     stMsg.nMsgType = MSG_INIT;
@@ -575,9 +579,13 @@ TEST_F(VdProvixTest, DeletionRebuildsThePagesAndMarksDuplicates)
     IDevice* pFirst = ListedDevice("SHEL0001");
     IDevice* pSecond = ListedDevice("SHEL0002");
     ASSERT_TRUE(pFirst && pSecond);
-    // The second camera takes the first one's address and port.
-    std::strcpy(pSecond->m_stSearchInfo.szIP, pFirst->m_stSearchInfo.szIP);
-    pSecond->m_stSearchInfo.nPort = pFirst->m_stSearchInfo.nPort;
+    // The second camera takes the first one's address and port (a listed record changes with its index).
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        std::strcpy(pSecond->m_stSearchInfo.szIP, pFirst->m_stSearchInfo.szIP);
+        pSecond->m_stSearchInfo.nPort = pFirst->m_stSearchInfo.nPort;
+        CDeviceManager::GetInstance()->ReindexDeviceLocked(pSecond);
+    }
     ASSERT_TRUE(CDeviceManager::GetInstance()->DeleteDevice(ListedDevice("SHEL0003")));
     emit pWindow->GetDevManagerUI()->SigDeleteDevice(nullptr);
     EXPECT_EQ(pWindow->CountLabel()->text(), "2");
@@ -586,7 +594,11 @@ TEST_F(VdProvixTest, DeletionRebuildsThePagesAndMarksDuplicates)
     EXPECT_TRUE(pFirst->m_bIPConflict);
     EXPECT_TRUE(pSecond->m_bIPConflict);
 
-    pSecond->m_stSearchInfo.nPort += 1;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        pSecond->m_stSearchInfo.nPort += 1;
+        CDeviceManager::GetInstance()->ReindexDeviceLocked(pSecond);
+    }
     emit pWindow->GetDevManagerUI()->SigDeleteDevice(nullptr);
     EXPECT_FALSE(pFirst->m_bIPConflict);
     EXPECT_FALSE(pSecond->m_bIPConflict);

@@ -63,6 +63,8 @@ BK_API bool BK_SimIsInitialized(void);
 BK_API int32_t BK_SimGetNetWaitTime(void);
 // Callbacks of every kind that are running right now.
 BK_API int32_t BK_SimGetRunningCallbacks(void);
+// Waits until every disconnect and reconnect callback posted so far has run.
+BK_API void BK_SimDrainConnectionEvents(void);
 // Highest number of account and access initialisation calls in progress at once (across all devices) since
 // the last call; each call starts the count anew from the calls running now.
 BK_API int32_t BK_SimTakePeakInitCalls(void);

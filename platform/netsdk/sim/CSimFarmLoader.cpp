@@ -2,6 +2,7 @@
 
 #include "SimAddress.h"
 #include "SimSystem.h"
+#include "SimUpgrade.h"
 
 #include <cstdio>
 #include <fstream>
@@ -111,7 +112,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
-    "levelText", "system"};
+    "levelText", "upgrade", "system"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -255,6 +256,12 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     }
     if (js.isMember("fail"))
         ReadFailures(js["fail"], d.mapFail, strWhere);
+    if (js.isMember("upgrade")) {
+        const std::string strProblem = SimCheckUpgradeScript(js["upgrade"]);
+        if (!strProblem.empty())
+            Fail(strWhere + ", upgrade", strProblem);
+        d.jsUpgrade = js["upgrade"];
+    }
     if (js.isMember("rawReplies")) {
         const Json::Value& jsRaw = js["rawReplies"];
         if (!jsRaw.isObject())

@@ -5,6 +5,7 @@
 #include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
+#include "SimUpgrade.h"
 #include "SimLastError.h"
 #include "SimSystem.h"
 
@@ -178,7 +179,9 @@ void CSimNetwork::RebuildIndexLocked()
     m_mapAbsolute.clear();
     m_mapRelative.clear();
     m_mapRaw.clear();
+    m_mapFarmOrder.clear();
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
+        m_mapFarmOrder.emplace(pDevice.get(), m_mapFarmOrder.size());
         switch (pDevice->stAddress.eKind) {
         case SIM_ADDRESS::ABSOLUTE: m_mapAbsolute.emplace(pDevice->stAddress.nValue, pDevice); break;
         case SIM_ADDRESS::RELATIVE: m_mapRelative.emplace(pDevice->stAddress.nValue, pDevice); break;
@@ -211,6 +214,12 @@ std::vector<uint32_t> CSimNetwork::AnchorsLocked(uint32_t nExtraAnchor)
 std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const std::string& strIP,
                                                                         uint32_t nExtraAnchor)
 {
+    return FindByAddressLocked(strIP, AnchorsLocked(nExtraAnchor));
+}
+
+std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const std::string& strIP,
+                                                                        const std::vector<uint32_t>& vecAnchors)
+{
     RebuildIndexLocked();
     std::vector<FOUND_DEVICE> vecFound;
     std::set<const SIM_DEVICE*> setSeen;
@@ -225,7 +234,6 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
             add(it->second, 0);
         return vecFound;
     }
-    const std::vector<uint32_t> vecAnchors = AnchorsLocked(nExtraAnchor);
     auto range = m_mapAbsolute.equal_range(nIP);
     for (auto it = range.first; it != range.second; ++it)
         add(it->second, vecAnchors.empty() ? 0 : vecAnchors.front());
@@ -238,14 +246,11 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
             add(it->second, nAnchor);
     }
     // Farm order, so that the same address always finds the same device first.
-    std::map<const SIM_DEVICE*, size_t> mapOrder;
-    for (size_t i = 0; i < m_stFarm.vecDevices.size() && mapOrder.size() < vecFound.size(); ++i) {
-        if (setSeen.count(m_stFarm.vecDevices[i].get()) != 0)
-            mapOrder[m_stFarm.vecDevices[i].get()] = i;
+    if (vecFound.size() > 1) {
+        std::sort(vecFound.begin(), vecFound.end(), [&](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
+            return m_mapFarmOrder[a.pDevice.get()] < m_mapFarmOrder[b.pDevice.get()];
+        });
     }
-    std::sort(vecFound.begin(), vecFound.end(), [&](const FOUND_DEVICE& a, const FOUND_DEVICE& b) {
-        return mapOrder[a.pDevice.get()] < mapOrder[b.pDevice.get()];
-    });
     return vecFound;
 }
 
@@ -394,6 +399,7 @@ void CSimNetwork::Cleanup()
     }
     Log("Cleanup", "", "");
     StopSearches(vecSearches);
+    SimStopAllUpgrades();
     m_dispatcher.Stop();
 }
 
@@ -1478,9 +1484,11 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
             SimSetLastError(nError);
             return false;
         }
+        // One request names up to 256 addresses: the anchors are the same for all of them.
+        const std::vector<uint32_t> vecAnchors = AnchorsLocked(nBound);
         for (int i = 0; i < pInfo->nIpCount; ++i) {
             const std::string strTarget(pInfo->szIP[i], strnlen(pInfo->szIP[i], sizeof(pInfo->szIP[i])));
-            for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, nBound)) {
+            for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, vecAnchors)) {
                 const SIM_DEVICE& d = *stFound.pDevice;
                 if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || stFound.nLatencyMs > nWait)
                     continue;
@@ -1532,6 +1540,7 @@ bool CSimNetwork::LoadFarmText(const std::string& strText, const std::string& st
         m_strFarmError = bOk ? std::string() : strError;
     }
     StopSearches(vecStopped);
+    SimStopAllUpgrades();
     return bOk;
 }
 
@@ -1674,6 +1683,7 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
     js["aol"]["Enable"] = d.bAolEnable;
     js["aol"]["TCPPort"] = d.nAolPort;
     js["online"] = d.bOnline;
+    js["version"] = d.strVersion;
     js["initialized"] = d.bInitialized;
     if (d.nAccessCloud >= 0) {
         js["access"]["cloud"] = d.nAccessCloud;
@@ -1841,4 +1851,30 @@ int CSimNetwork::P2PDisconnect(const std::string& strSerial, int nLocalPort)
         }
     }
     return bClosed ? P2P_OK : P2P_ERR_NO_CHANNEL;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Families of answers beside the network
+// ---------------------------------------------------------------------------------------------------------------
+
+bool CSimNetwork::BeginSessionCall(BK_HANDLE lLoginID, const char* szOperation, SIM_DEVICE_PTR& pDevice)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, szOperation, {}, 0, stCall))
+        return false;
+    pDevice = stCall.pDevice;
+    return true;
+}
+
+void CSimNetwork::ChangeDevice(const SIM_DEVICE_PTR& pDevice, const std::function<void(SIM_DEVICE&)>& fnChange)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (pDevice)
+        fnChange(*pDevice);
+}
+
+void CSimNetwork::LogRequest(const std::string& strOperation, const std::string& strSerial,
+                             const std::string& strDetail)
+{
+    Log(strOperation, strSerial, strDetail);
 }

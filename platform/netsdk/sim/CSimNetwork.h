@@ -106,8 +106,15 @@ public:
     bool IsInitialized();
     int GetNetWaitTime();
     int GetRunningCallbacks() const { return m_nRunningCallbacks.load(); }
+    void DrainConnectionEvents() { m_dispatcher.Drain(); }
     // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
     int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
+
+    // For the families of device answers beside the network (SimUpgrade.cpp): open a call on a session as every
+    // session call does, change a device under the network's lock, and log a request.
+    bool BeginSessionCall(BK_HANDLE lLoginID, const char* szOperation, SIM_DEVICE_PTR& pDevice);
+    void ChangeDevice(const SIM_DEVICE_PTR& pDevice, const std::function<void(SIM_DEVICE&)>& fnChange);
+    void LogRequest(const std::string& strOperation, const std::string& strSerial, const std::string& strDetail);
 
     // P2P service of the farm (used by bkp2p).
     int P2PDeviceStatus(const std::string& strSerial);
@@ -179,6 +186,8 @@ private:
     void RebuildIndexLocked();
     std::vector<uint32_t> AnchorsLocked(uint32_t nExtraAnchor);
     std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, uint32_t nExtraAnchor);
+    // The same with anchors worked out once for many addresses (AnchorsLocked of the same extra anchor).
+    std::vector<FOUND_DEVICE> FindByAddressLocked(const std::string& strIP, const std::vector<uint32_t>& vecAnchors);
     SIM_DEVICE_PTR FindBySerialLocked(const std::string& strSerial) const;
     bool LookupFailureLocked(const SIM_DEVICE* pDevice, const std::string& strOperation,
                              const std::vector<std::string>& vecNames, uint32_t& nError) const;
@@ -212,6 +221,8 @@ private:
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapAbsolute;
     std::unordered_multimap<uint32_t, SIM_DEVICE_PTR> m_mapRelative;
     std::unordered_multimap<std::string, SIM_DEVICE_PTR> m_mapRaw;
+    // Position of each device in the farm, so that lookups sort their finds without walking the farm.
+    std::unordered_map<const SIM_DEVICE*, size_t> m_mapFarmOrder;
     bool m_bIndexDirty = true;
 
     bool m_bInit = false;

@@ -122,6 +122,7 @@ struct SIM_DEVICE
     bool bP2POnline = true;
     std::map<std::string, uint32_t> mapFail;
     std::map<std::string, std::string> mapRawReplies;
+    Json::Value jsUpgrade; // upgrade script (SimUpgrade.cpp)
 
     // Configuration tables written through the SDK or given by the farm: name -> channel -> table.
     std::map<std::string, std::map<int, Json::Value>> mapConfigs;

@@ -1,0 +1,441 @@
+#include "CShortSecondClock.h"
+#include "CVdTestBase.h"
+#include "WaitUntil.h"
+
+#include "device/CDeviceManager.h"
+#include "device/IDevice.h"
+#include "devlist/CDevUpgradeUI.h"
+#include "devlist/CUpgradeFileUI.h"
+#include "foundation/CInitInfoCfg.h"
+#include "os/LocalAddresses.h"
+#include "widgets/CNotifyDlg.h"
+
+#include "SimFirmwarePackage.h"
+#include "bksim.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* const MODEL = "VX-IPC-U100";
+const char* const RISK_TEXT =
+    "Be aware that an unstable network connection or power outage can lead to device malfunction.";
+
+} // namespace
+
+// The upgrade page fed by a real device manager over the batch farm, with upgrades running on the simulated
+// devices' threads.
+class CDevUpgradeUITest : public CVdTestBase
+{
+protected:
+    void SetUp() override
+    {
+        CVdTestBase::SetUp();
+        SetClock(&m_shortClock);
+        m_localeBefore = QLocale();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        g_InitInfoCfg.values = g_InitInfoCfg.defaults;
+        SetLocalAddressProvider([]() { return QList<LOCAL_IPV4_ADDRESS>{{"192.168.7.5", "255.255.255.0"}}; });
+        BK_SimSetLocalAddresses("192.168.7.5");
+        CDeviceManager::AllowCreation();
+        const std::string strFarm =
+            m_bDefaultFarm ? std::string() : std::string(VD_TEST_DATA) + "/farms/farm-upgrade-batch.json";
+        char szError[512] = {};
+        ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;
+        m_pManager = CDeviceManager::GetInstance();
+        ASSERT_NE(m_pManager, nullptr);
+        m_pWindow = std::make_unique<QWidget>();
+        m_pWindow->resize(1400, 700);
+        auto* pLayout = new QVBoxLayout(m_pWindow.get());
+        m_pPage = new CDevUpgradeUI(m_pWindow.get());
+        pLayout->addWidget(m_pPage);
+        QObject::connect(m_pManager, &CDeviceManager::SigInsertDevice, m_pPage, &CDevUpgradeUI::AddDevice,
+                         Qt::QueuedConnection);
+        QObject::connect(
+            m_pManager, &CDeviceManager::SigHandleDeviceMessage, m_pPage,
+            [this](STMESSAGE stMsg) {
+                m_pPage->HandleDeviceMessage(stMsg);
+                m_nPeakRunning = std::max(m_nPeakRunning, m_pPage->RunningCount());
+                if (m_fnOnMessage)
+                    m_fnOnMessage(stMsg);
+            },
+            Qt::QueuedConnection);
+        m_pWindow->show();
+        ASSERT_TRUE(m_pManager->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+        QCoreApplication::processEvents();
+        // The main window gives found devices the saved account; here the farm's.
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        for (IDevice* pDevice : m_pManager->DeviceListLocked()) {
+            std::strcpy(pDevice->m_szUserName, "admin");
+            std::strcpy(pDevice->m_szPassword, m_bDefaultFarm ? "Farm-Admin-01" : "Upg-pass-1");
+        }
+    }
+
+    void TearDown() override
+    {
+        m_fnOnMessage = nullptr;
+        EXPECT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+        m_pWindow.reset();
+        m_pManager->WaitWorkersIdle(5000);
+        QCoreApplication::processEvents();
+        int nHeld = 0;
+        for (IDevice* pDevice : m_pManager->GetDeviceList())
+            nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
+        EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open on the simulated devices";
+        CDeviceManager::ReleaseInstance();
+        BK_SimSetLocalAddresses(nullptr);
+        SetLocalAddressProvider(nullptr);
+        g_InitInfoCfg.values = g_InitInfoCfg.defaults;
+        QLocale::setDefault(m_localeBefore);
+        CVdTestBase::TearDown();
+    }
+
+    QString WritePackage(const QString& strName, const std::string& strModel)
+    {
+        SIM_FIRMWARE_PACKAGE stPackage{strModel, "5.000.0000000.1.R", (2026 << 16) | (12 << 8) | 1,
+                                       std::vector<uint8_t>(2048, 0x33)};
+        const std::vector<uint8_t> vecBytes = BuildFirmwarePackage(stPackage);
+        const QString strPath = AppDir() + "/" + strName;
+        QFile file(strPath);
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<qint64>(vecBytes.size()));
+        return strPath;
+    }
+
+    QTableWidget* Table() const { return m_pPage->Table(); }
+    QWidget* Cell(int nRow, int nCol) const { return Table()->cellWidget(nRow, nCol); }
+    QLabel* Result(int nRow) const { return Cell(nRow, 8)->findChild<QLabel*>("labResult"); }
+    QToolButton* UpgradeButton(int nRow) const { return Cell(nRow, 8)->findChild<QToolButton*>("btnUpgrde"); }
+    QLabel* FolderLabel(int nRow) const { return Cell(nRow, 7)->findChild<QLabel*>("labFolder"); }
+    int RowOfSerial(const char* szSerial) const
+    {
+        for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+            if (Table()->item(nRow, 5)->text() == szSerial)
+                return nRow;
+        }
+        return -1;
+    }
+    void CheckRow(int nRow)
+    {
+        Table()->item(nRow, 0)->setCheckState(Qt::Checked);
+        emit Table()->cellClicked(nRow, 0);
+    }
+    QStringList Results() const
+    {
+        QStringList lst;
+        for (int nRow = 0; nRow < Table()->rowCount(); ++nRow)
+            lst << Result(nRow)->text();
+        return lst;
+    }
+    // Checks the cameras' rows and runs a batch with the file the Upgrade Files dialog hands on.
+    void RunCameraBatch(const QString& strPath)
+    {
+        for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+            const QString strSerial = Table()->item(nRow, 5)->text();
+            if (strSerial != "SIMB0060" && strSerial != "SIMB0059")
+                CheckRow(nRow);
+        }
+        m_answerer.Queue("OK");
+        // The dialog runs its own loop: answered once it shows.
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, m_pPage, [this, strPath]() {
+            if (!m_pPage->FileDialog()->isVisible())
+                return;
+            m_pPage->FileDialog()->PathEdit()->setText(strPath);
+            m_pPage->FileDialog()->SlotBtnOKClicked();
+        });
+        timer.start(5);
+        m_pPage->SlotBtnBatchUpgradeClicked();
+    }
+
+    // Pictures for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    void Grab(const char* szName, QWidget* pWidget = nullptr)
+    {
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (strDir.isEmpty())
+            return;
+        QDir().mkpath(strDir);
+        (pWidget ? pWidget : m_pWindow.get())->grab().save(strDir + "/upgrade-" + szName + ".png");
+    }
+
+    bool m_bDefaultFarm = false;
+    CShortSecondClock m_shortClock;
+    QLocale m_localeBefore;
+    CDeviceManager* m_pManager = nullptr;
+    std::unique_ptr<QWidget> m_pWindow;
+    CDevUpgradeUI* m_pPage = nullptr;
+    int m_nPeakRunning = 0;
+    std::function<void(const STMESSAGE&)> m_fnOnMessage;
+};
+
+TEST_F(CDevUpgradeUITest, ListsInitialisedDevicesWithTheirColumns)
+{
+    EXPECT_EQ(Table()->rowCount(), 10) << "the factory-new camera is left out";
+    EXPECT_EQ(Table()->objectName(), "tableTestInfo");
+    EXPECT_EQ(Table()->horizontalHeaderItem(8)->text(), "Operate");
+    EXPECT_FALSE(Table()->isColumnHidden(5));
+    EXPECT_TRUE(Table()->isColumnHidden(6)) << "the serial number is shown instead of the version";
+    EXPECT_FALSE(m_pPage->P2PButton()->isVisibleTo(m_pWindow.get()));
+    const int nRow = RowOfSerial("SIMB0053");
+    ASSERT_GE(nRow, 0);
+    EXPECT_EQ(Table()->item(nRow, 3)->text(), "192.168.7.53");
+    EXPECT_EQ(Table()->item(nRow, 4)->text(), "37777");
+    EXPECT_EQ(Table()->item(nRow, 1)->text(), QString::number(nRow + 1));
+
+    // Sorting: the same header twice turns the order, another column starts ascending.
+    m_pPage->SlotTableDeviveHeaderClicked(3);
+    EXPECT_EQ(Table()->item(0, 3)->text(), "192.168.7.51");
+    m_pPage->SlotTableDeviveHeaderClicked(3);
+    EXPECT_EQ(Table()->item(0, 3)->text(), "192.168.7.60");
+    m_pPage->SlotTableDeviveHeaderClicked(5);
+    EXPECT_EQ(Table()->item(0, 5)->text(), "SIMB0051");
+    EXPECT_TRUE(UpgradeButton(0) != nullptr) << "the row's widgets move with it";
+
+    // The filter matches the serial text while serial numbers are shown.
+    m_pPage->SearchEdit()->setText("simb0057");
+    m_pPage->SlotBtnFilterClicked();
+    ASSERT_EQ(Table()->rowCount(), 1);
+    EXPECT_EQ(Table()->item(0, 5)->text(), "SIMB0057");
+}
+
+TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult)
+{
+    g_InitInfoCfg.values.nUpdateParallel = 5;
+    RunCameraBatch(WritePackage("cam.bin", MODEL));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_EQ(m_nPeakRunning, 5);
+    EXPECT_EQ(m_answerer.ShownTexts().first(), RISK_TEXT);
+    int nSucceeded = 0;
+    for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+        if (Table()->item(nRow, 5)->text() == "SIMB0060" || Table()->item(nRow, 5)->text() == "SIMB0059") {
+            EXPECT_TRUE(Result(nRow)->text().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Result(nRow)->text(), "Succeed.");
+        EXPECT_TRUE(UpgradeButton(nRow)->isEnabled());
+        EXPECT_EQ(FolderLabel(nRow)->toolTip(), "cam.bin");
+        EXPECT_TRUE(Table()->item(nRow, 0)->data(Qt::UserRole).toString().endsWith("|Succeed."));
+        ++nSucceeded;
+    }
+    EXPECT_EQ(nSucceeded, 8);
+    EXPECT_EQ(m_pPage->BatchButton()->text(), "Batch Upgrade");
+    EXPECT_EQ(m_pPage->RunningCount(), 0);
+}
+
+TEST_F(CDevUpgradeUITest, AllFailingInOneSliceFreesEverySlot)
+{
+    g_InitInfoCfg.values.nUpdateParallel = 5;
+    // A package for another model: every device refuses it.
+    RunCameraBatch(WritePackage("nvr.bin", "VX-NVR-U200"));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_EQ(Results().count("Failed to upgrade."), 8);
+    EXPECT_EQ(m_pPage->BatchButton()->text(), "Batch Upgrade");
+    EXPECT_EQ(m_pPage->RunningCount(), 0);
+}
+
+TEST_F(CDevUpgradeUITest, StopInTheStartLoopCancelsWaitingRowsAndStopsRunningOnes)
+{
+    g_InitInfoCfg.values.nUpdateParallel = 2;
+    bool bStopped = false;
+    m_fnOnMessage = [this, &bStopped](const STMESSAGE& stMsg) {
+        if (bStopped || stMsg.nStatus != 4)
+            return;
+        bStopped = true;
+        // A queued row's button is off while it waits, and starts nothing meanwhile.
+        const int nQueued = RowOfSerial("SIMB0058");
+        EXPECT_FALSE(UpgradeButton(nQueued)->isEnabled());
+        emit UpgradeButton(nQueued)->clicked();
+        EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(),
+                  "Up to 2 updates can be processed simultaneously. Please wait a minute.");
+        EXPECT_EQ(m_pPage->RunningCount(), 2);
+        EXPECT_NE(m_pPage->GetUpgradingCount(), 0) << "busy while the start loop runs";
+        m_answerer.Queue("OK");
+        m_pPage->SlotBtnBatchUpgradeClicked();
+        m_pPage->SlotBtnBatchUpgradeClicked();
+        EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Stop upgrading. Please wait...");
+    };
+    RunCameraBatch(WritePackage("cam.bin", MODEL));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_TRUE(bStopped);
+    // The two started may have finished before the stop reached them; every other row was cancelled unstarted.
+    EXPECT_GE(Results().count("Upgrade is canceled."), 6);
+    EXPECT_EQ(Results().count("Upgrade is canceled.") + Results().count("Succeed."), 8);
+    EXPECT_EQ(m_pPage->BatchButton()->text(), "Batch Upgrade");
+    EXPECT_FALSE(m_pPage->IsStopRequested());
+}
+
+TEST_F(CDevUpgradeUITest, SingleRowNeedsAPathAndItsChoiceIsChecked)
+{
+    const int nRow = RowOfSerial("SIMB0054");
+    emit UpgradeButton(nRow)->clicked();
+    EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Please select the path of upgrade files.");
+
+    // The folder button: a refused file keeps the label, an accepted one fills it.
+    const QString strText = AppDir() + "/readme.bin";
+    {
+        QFile file(strText);
+        file.open(QIODevice::WriteOnly);
+        file.write("not a firmware file");
+    }
+    QToolButton* pFolder = Cell(nRow, 7)->findChild<QToolButton*>();
+    m_answerer.Queue(strText);
+    emit pFolder->clicked();
+    EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Not BIOS upgrade file.");
+    EXPECT_TRUE(FolderLabel(nRow)->text().isEmpty());
+    const QString strGood = WritePackage("cam.bin", MODEL);
+    m_answerer.Queue(strGood);
+    emit pFolder->clicked();
+    EXPECT_EQ(FolderLabel(nRow)->text(), strGood);
+
+    m_answerer.Queue("OK");
+    emit UpgradeButton(nRow)->clicked();
+    EXPECT_EQ(m_pPage->BatchButton()->text(), "Stop Upgrade");
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_EQ(Result(nRow)->text(), "Succeed.");
+    EXPECT_EQ(m_pPage->BatchButton()->text(), "Batch Upgrade");
+}
+
+TEST_F(CDevUpgradeUITest, RefusalsAndUnknownResults)
+{
+    // Two display types checked.
+    CheckRow(RowOfSerial("SIMB0051"));
+    CheckRow(RowOfSerial("SIMB0060"));
+    EXPECT_EQ(m_pPage->CountLabel()->text(), "You have selected 2 device(s).");
+    m_pPage->SlotBtnBatchUpgradeClicked();
+    EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Please select devices that are of the same type.");
+
+    // A final status the page does not know.
+    IDevice* pDevice = m_pPage->Devices().at(RowOfSerial("SIMB0052"));
+    m_pPage->HandleDeviceMessage(STMESSAGE{pDevice, MSG_UPGRADE, OPERATE_DEVICE_UPGRADE, 3, 0, QString()});
+    EXPECT_EQ(Result(RowOfSerial("SIMB0052"))->text(), "Unknown error, code: 3");
+}
+
+TEST_F(CDevUpgradeUITest, ClosingStopsARunningUpgradeWithItsCancelResult)
+{
+    const int nRow = RowOfSerial("SIMB0059");
+    m_answerer.Queue(WritePackage("cam.bin", MODEL));
+    emit Cell(nRow, 7)->findChild<QToolButton*>()->clicked();
+    m_answerer.Queue("OK");
+    emit UpgradeButton(nRow)->clicked();
+    IDevice* pDevice = m_pPage->Devices().at(nRow);
+    ASSERT_TRUE(WaitUntil([pDevice]() { return pDevice->m_bUpgrading.load() && pDevice->m_nSendPhase.load() == 1; }));
+    // What the main window does once the user confirmed closing.
+    m_pPage->StopAllUpgrades();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    EXPECT_EQ(Result(nRow)->text().toStdString(), "Upgrade is canceled.");
+    EXPECT_EQ(pDevice->m_lUpgradeHandle.load(), 0);
+}
+
+class CDevUpgradeUIDefaultFarmTest : public CDevUpgradeUITest
+{
+protected:
+    void SetUp() override
+    {
+        m_bDefaultFarm = true;
+        CDevUpgradeUITest::SetUp();
+    }
+};
+
+TEST_F(CDevUpgradeUIDefaultFarmTest, DefaultFarmCamerasTakeTheirSamplePackageAndRefuseOthers)
+{
+    // The cameras of one model take its package as a batch, with progress on the way.
+    const QString strPackage = WritePackage("VX-IPC-B2431_5.bin", "VX-IPC-B2431");
+    QStringList lstModels;
+    for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+        if (Table()->item(nRow, 2)->text() == "IPC-B2431-S2")
+            CheckRow(nRow);
+    }
+    bool bShot = false;
+    m_fnOnMessage = [this, &bShot](const STMESSAGE& stMsg) {
+        if (!bShot && stMsg.nStatus == 4 && stMsg.nErrCode >= 40) {
+            bShot = true;
+            Grab("batch-running");
+        }
+    };
+    m_answerer.Queue("OK");
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, m_pPage, [this, strPackage]() {
+        if (!m_pPage->FileDialog()->isVisible())
+            return;
+        m_pPage->FileDialog()->PathEdit()->setText(strPackage);
+        Grab("batch-file", m_pPage->FileDialog());
+        m_pPage->FileDialog()->SlotBtnOKClicked();
+    });
+    timer.start(5);
+    m_pPage->SlotBtnBatchUpgradeClicked();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 20000));
+    timer.stop();
+    EXPECT_TRUE(bShot);
+    int nSucceeded = 0;
+    for (int nRow = 0; nRow < Table()->rowCount(); ++nRow) {
+        if (Table()->item(nRow, 0)->checkState() == Qt::Checked) {
+            EXPECT_EQ(Result(nRow)->text().toStdString(), "Succeed.");
+            ++nSucceeded;
+        }
+    }
+    EXPECT_GE(nSucceeded, 3);
+    char szJson[4096] = {};
+    BK_SimGetDeviceJson("SIMC1001A0001", szJson, sizeof(szJson));
+    EXPECT_NE(std::string(szJson).find("5.000.0000000.1.R"), std::string::npos) << szJson;
+    Grab("batch-done");
+
+    // One row: a file that is no firmware is refused at once; another model's package by the device.
+    const int nRow = RowOfSerial("SIMC1002A0002");
+    ASSERT_GE(nRow, 0);
+    const QString strText = AppDir() + "/notes.bin";
+    {
+        QFile file(strText);
+        file.open(QIODevice::WriteOnly);
+        file.write("release notes, not firmware");
+    }
+    QToolButton* pFolder = Cell(nRow, 7)->findChild<QToolButton*>();
+    m_answerer.Queue(strText);
+    emit pFolder->clicked();
+    EXPECT_EQ(m_pPage->NoticeBox()->Message().toStdString(), "Not BIOS upgrade file.");
+    Grab("refused-file", m_pPage->NoticeBox());
+    m_pPage->NoticeBox()->Exit();
+    m_answerer.Queue(strPackage);
+    emit pFolder->clicked();
+    m_answerer.Queue("OK");
+    emit UpgradeButton(nRow)->clicked();
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 20000));
+    EXPECT_EQ(Result(nRow)->text().toStdString(), "Failed to upgrade.");
+    Grab("refused-model");
+
+    // Back from its reboot, a search shows the device's new version.
+    ASSERT_TRUE(WaitUntil([]() {
+        char szState[4096] = {};
+        BK_SimGetDeviceJson("SIMC1001A0001", szState, sizeof(szState));
+        return std::string(szState).find("\"online\":true") != std::string::npos;
+    }));
+    // As the main window refreshes: the page lets its rows go, then the list is searched anew.
+    m_pPage->DoCommand("Refresh", QVariant());
+    ASSERT_TRUE(m_pManager->SearchDevice(SF_SEARCH_BROADCAST, 0, "", false));
+    QCoreApplication::processEvents();
+    bool bSeen = false;
+    for (IDevice* pDevice : m_pManager->GetDeviceList()) {
+        if (std::string(pDevice->m_stSearchInfo.szSerialNo) == "SIMC1001A0001") {
+            EXPECT_STREQ(pDevice->m_stSearchInfo.szVersion, "5.000.0000000.1.R");
+            bSeen = true;
+        }
+    }
+    EXPECT_TRUE(bSeen);
+}

@@ -1,0 +1,82 @@
+#include "CVdTestBase.h"
+
+#include "devlist/CUpgradeFileUI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class CUpgradeFileUITest : public CVdTestBase
+{
+protected:
+    QString Write(const QString& strRelative, const QByteArray& baBytes)
+    {
+        const QString strPath = AppDir() + "/" + strRelative;
+        QDir().mkpath(QFileInfo(strPath).absolutePath());
+        QFile file(strPath);
+        file.open(QIODevice::WriteOnly);
+        file.write(baBytes);
+        return strPath;
+    }
+};
+
+TEST_F(CUpgradeFileUITest, BrowseAcceptsOnlyFirmwareAndOKHandsOnACheckedPath)
+{
+    QWidget wndPage;
+    CUpgradeFileUI dlg(&wndPage);
+    dlg.SetDeviceCount(QVariant(3));
+    EXPECT_EQ(dlg.CountLabel()->text(), "Selected number of devices: 3");
+    EXPECT_FALSE(dlg.OKButton()->isEnabled());
+
+    const QString strGood = Write("fw/a/good.bin", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8));
+    const QString strText = Write("fw/b/notes.bin", QByteArray("just some notes"));
+
+    // A refused file: its text, and OK stays off.
+    m_answerer.Queue(strText);
+    m_answerer.Queue("OK");
+    dlg.SlotBtnBrowseClicked();
+    EXPECT_EQ(m_answerer.ShownTexts().last(), "Not BIOS upgrade file.");
+    EXPECT_FALSE(dlg.OKButton()->isEnabled());
+    EXPECT_TRUE(dlg.PathEdit()->text().isEmpty());
+
+    // An accepted file fills the path; the next dialog opens in its folder.
+    m_answerer.Queue(strGood);
+    dlg.SlotBtnBrowseClicked();
+    EXPECT_EQ(dlg.PathEdit()->text(), strGood);
+    EXPECT_TRUE(dlg.OKButton()->isEnabled());
+    m_answerer.Queue(QString()); // cancelled
+    dlg.SlotBtnBrowseClicked();
+    const QList<DIALOG_REQUEST> lstRequests = m_answerer.Requests();
+    EXPECT_EQ(lstRequests.last().eKind, DIALOG_OPEN_FILE);
+    EXPECT_EQ(lstRequests.last().strTitle, "Select Upgrade File");
+    EXPECT_EQ(lstRequests.last().strText, QFileInfo(strGood).absolutePath() + "/");
+    EXPECT_EQ(lstRequests.last().lstButtons, QStringList{"*bin"});
+    EXPECT_TRUE(dlg.OKButton()->isEnabled()) << "cancelling keeps the choice";
+    EXPECT_EQ(dlg.PathEdit()->text(), strGood);
+
+    // An edited path is checked again on OK.
+    dlg.PathEdit()->setText(strText);
+    m_answerer.Queue("OK");
+    dlg.SlotBtnOKClicked();
+    EXPECT_EQ(m_answerer.ShownTexts().last(), "Not BIOS upgrade file.");
+    EXPECT_TRUE(dlg.GetFilePath().isEmpty());
+    dlg.PathEdit()->setText(AppDir() + "/fw/missing.bin");
+    m_answerer.Queue("OK");
+    dlg.SlotBtnOKClicked();
+    EXPECT_EQ(m_answerer.ShownTexts().last(), "Failed to open the file.");
+    EXPECT_TRUE(dlg.GetFilePath().isEmpty());
+
+    dlg.PathEdit()->setText(strGood);
+    dlg.SlotBtnOKClicked();
+    EXPECT_EQ(dlg.GetFilePath(), strGood);
+
+    // The next run starts empty.
+    dlg.SetDeviceCount(QVariant(2));
+    EXPECT_TRUE(dlg.GetFilePath().isEmpty());
+    EXPECT_TRUE(dlg.PathEdit()->text().isEmpty());
+    EXPECT_FALSE(dlg.OKButton()->isEnabled());
+    EXPECT_EQ(m_answerer.Pending(), 0);
+}
