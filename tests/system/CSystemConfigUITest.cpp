@@ -387,3 +387,75 @@ TEST_F(CSystemConfigUITest, CheckParameterSetIgnoresHiddenControlsAndFlagsEmptyO
     EXPECT_TRUE(p.editNtpServer->text().isEmpty() || p.editNtpServer->text().endsWith(".invalid"));
     EXPECT_EQ(p.OperationTable().size(), 16);
 }
+
+TEST_F(CSystemConfigUITest, PasswordRulesSetTheNewPasswordEdits)
+{
+    SearchFarm("farm-system-page.json");
+    IDevice* pDevice =
+        static_cast<IDevice*>(ItemAt(100)->data(0, Qt::UserRole).value<void*>());
+    struct RULE_CASE
+    {
+        const char* szName;
+        int nStatus;
+        int nMax;
+        int nMin;
+        const char* szKinds;
+        int nExpectedMax;
+        QString strRuleText;
+    };
+    const QString strDefaultText = m_pPage->tr(
+        "The password should include 8 to 32 characters containing at least 2 types of letters, numbers and "
+        "common symbols (except for ' \" : ; &).");
+    const RULE_CASE CASES[] = {
+        {"digits only", 0, 6, 6, "", 6, "Please enter 6 numbers."},
+        {"letters", 0, 20, 8, "Lower Upper Digit", 20, strDefaultText},
+        {"no rule", 0, 0, 0, "", 32, strDefaultText},
+        {"failed query", 1, 12, 8, "", 32, strDefaultText},
+    };
+    for (const RULE_CASE& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        m_pPage->EnablePasswordEdits(false);
+        PasswordRuleRecord& stRule = *m_pPage->Settings().pPasswordRule;
+        stRule.nSize = sizeof(stRule);
+        stRule.nMaxLength = c.nMax;
+        stRule.nMinLength = c.nMin;
+        std::strcpy(stRule.szCharTypes, c.szKinds);
+        STMESSAGE stMsg;
+        stMsg.pDevice = pDevice;
+        stMsg.nMsgType = MSG_SYSTEM;
+        stMsg.emOperate = OPERATE_GET_PASSWORD_RULES;
+        stMsg.nStatus = c.nStatus;
+        stMsg.nErrCode = c.nStatus == 0 ? 0 : 0x80000002;
+        m_pPage->HandleDeviceMessage(stMsg);
+        EXPECT_TRUE(m_pPage->editPsdNew->isEnabled());
+        EXPECT_TRUE(m_pPage->btnModifyPsd->isEnabled());
+        EXPECT_EQ(m_pPage->editPsdNew->maxLength(), c.nExpectedMax);
+        EXPECT_EQ(m_pPage->editPsdConfirm->maxLength(), c.nExpectedMax);
+        EXPECT_EQ(m_pPage->labPsdRule->text(), c.strRuleText);
+        // A rules result writes no row.
+        EXPECT_TRUE(ItemAt(100)->data(1, Qt::UserRole).toString().isEmpty());
+    }
+    m_pPage->EnablePasswordEdits(false);
+    EXPECT_EQ(m_pPage->Settings().pPasswordRule->nMaxLength, 0);
+    EXPECT_TRUE(m_pPage->labPsdRule->text().isEmpty());
+}
+
+TEST_F(CSystemConfigUITest, DeviceThatDropsDuringAReadIsCountedOnceAndShowsTheLateResult)
+{
+    SearchFarm("farm-system-page.json");
+    QTreeWidgetItem* pItem = ItemAt(100);
+    IDevice* pDevice = static_cast<IDevice*>(pItem->data(0, Qt::UserRole).value<void*>());
+    m_pPage->SlotItemDoubleClicked(pItem, 0);
+    ASSERT_EQ(m_pPage->m_nRunningOps, 1);
+    m_pPage->HandleDeviceOffline(pDevice);
+    EXPECT_EQ(m_pPage->m_nRunningOps, 0);
+    EXPECT_EQ(pItem->data(1, Qt::UserRole).toString().section('|', 1), "Disconnect|Device is offline.");
+    // A second notice counts nothing.
+    m_pPage->HandleDeviceOffline(pDevice);
+    EXPECT_EQ(m_pPage->m_nRunningOps, 0);
+    // The read's own message still arrives: it clears the flag without counting and shows its result.
+    ASSERT_TRUE(WaitUntil([&] { return pItem->data(1, Qt::UserRole).toString().endsWith("Succeed."); }, 5000));
+    EXPECT_EQ(m_pPage->m_nRunningOps, 0);
+    EXPECT_FALSE(pItem->data(1, Qt::UserRole + 1).toBool());
+    static_cast<CDevice*>(pDevice)->Logout();
+}
