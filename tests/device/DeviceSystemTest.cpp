@@ -343,6 +343,7 @@ TEST_F(DeviceSystemTest, InjectedFailuresEndWithOneFailedMessage)
         {OPERATE_GET_PASSWORD_RULES, "QueryByType:9"},
         {OPERATE_MODIFY_PASSWORD, "OperateUserInfo"},
         {OPERATE_EXPORT_PACK_CONFIG, "ExportConfigFile"},
+        {OPERATE_RESTORE_FACTORY, "ResetToFactory"},
     };
     QTemporaryDir dir;
     for (const FAIL_CASE& c : CASES) {
@@ -488,6 +489,16 @@ TEST_F(DeviceSystemTest, ExportRenameImportRestoresTheConfiguration)
     // A folder that cannot take the file.
     st.strExportPath = (dir.path() + "/missing/index.xlsx").toStdString();
     EXPECT_EQ(Operate(pCamera, OPERATE_EXPORT_PACK_CONFIG, st), 0x6000001Cu);
+
+    // Only a dotted quad names a backup file.
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        std::strcpy(pCamera->m_stSearchInfo.szIP, "../../etc");
+    }
+    st.strExportPath = (dir.path() + "/index.xlsx").toStdString();
+    BK_SimClearRequestLog();
+    EXPECT_EQ(Operate(pCamera, OPERATE_EXPORT_PACK_CONFIG, st), 0x6000000Au);
+    EXPECT_FALSE(Contains(RequestLog(), "ExportConfigFile"));
     pCamera->Logout();
 }
 
