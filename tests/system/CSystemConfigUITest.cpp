@@ -11,6 +11,7 @@
 
 #include "bksim.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,12 +21,15 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,4 +462,36 @@ TEST_F(CSystemConfigUITest, DeviceThatDropsDuringAReadIsCountedOnceAndShowsTheLa
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
     EXPECT_FALSE(pItem->data(1, Qt::UserRole + 1).toBool());
     static_cast<CDevice*>(pDevice)->Logout();
+}
+
+TEST_F(CSystemConfigUITest, ResetWhileBusyRebuildsTheTreeAtTheFirstIdleTick)
+{
+    SearchFarm("farm-system-page.json");
+    m_pPage->DeviceTree()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    m_pPage->m_nRunningOps = 1;
+    m_pPage->DoCommand("ResetCtrl", QVariant(0));
+    EXPECT_TRUE(m_pPage->DeferredRebuild());
+    EXPECT_EQ(m_pPage->DeviceTree()->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(m_pPage->combLanguage->currentIndex(), -1);
+    m_pPage->TickClock();
+    EXPECT_TRUE(m_pPage->DeferredRebuild());
+    m_pPage->m_nRunningOps = 0;
+    m_pPage->TickClock();
+    EXPECT_FALSE(m_pPage->DeferredRebuild());
+    EXPECT_EQ(m_pPage->DeviceTree()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(m_pPage->DeviceCount(), 6);
+}
+
+TEST_F(CSystemConfigUITest, NavigationScrollsToItsSectionAndEnglishHasNoGB28181Rows)
+{
+    m_pPage->radioNavBatch->click();
+    QScrollBar* pBar = m_pPage->scrollArea->verticalScrollBar();
+    EXPECT_EQ(pBar->value(), std::min(pBar->maximum(), m_pPage->labBatchHead->y() - 10));
+    EXPECT_GT(pBar->value(), 0);
+    m_pPage->radioNavLocal->click();
+    EXPECT_EQ(pBar->value(), std::max(0, m_pPage->labLocalSetting->y() - 10));
+    EXPECT_EQ(m_pPage->editGB28181Path, nullptr);
+    EXPECT_EQ(m_pPage->btnGB28181Import, nullptr);
+    EXPECT_FALSE(m_pPage->btnOpenTemplate->isEnabled());
+    EXPECT_FALSE(m_pPage->btnOperateXlsx->isEnabled());
 }
