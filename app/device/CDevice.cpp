@@ -567,16 +567,6 @@ void CDevice::UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUp
         Qt::QueuedConnection);
 }
 
-bool CDevice::GetSystemSettings(SystemSettings&)
-{
-    return NotBuiltYet("GetSystemSettings");
-}
-
-bool CDevice::OperateDevice(EMUN_OPERATE_TYPE, SystemSettings&)
-{
-    return NotBuiltYet("OperateDevice");
-}
-
 bool CDevice::TryMarkDeleting()
 {
     std::lock_guard<std::mutex> lock(m_mtxState);

@@ -190,6 +190,22 @@ public:
     int32_t SetGB28181Config(GB28181_DEVICE_CONFIG& stConfig);
     // Servers of the form the last successful GB28181 read found: 1 ("VSP_GAYS"), 2 (command 9001), 0 unread.
     std::atomic<int32_t> m_nGB28181Servers{0};
+    // System settings and operations (CDeviceSystem.cpp). Each returns a result code, 0 on success.
+    uint32_t RunSystemOperation(EMUN_OPERATE_TYPE emOp, SystemSettings& stSettings);
+    // A login with the saved address and user and the given password; the saved password is not touched.
+    BK_HANDLE LoginWithPassword(const std::string& strPassword, int* pErr);
+    // Operation 58's test of the typed password; on success it becomes the saved password.
+    uint32_t TestLoginAndSavePassword(const std::string& strPassword);
+    uint32_t ModifyPassword(const SystemSettings& stSettings);
+    // Operations 77 and 78: the device-class record refreshes the build date and version first.
+    bool RefreshIdentity();
+    uint32_t ExportConfigFile(const SystemSettings& stSettings);
+    uint32_t ImportConfigFile(const SystemSettings& stSettings);
+    uint32_t RestoreDefaults();
+    uint32_t RestoreFactory();
+    void SavePassword(const std::string& strPassword);
+    std::string SavedPassword();
+    std::string SavedIPv4();
 
     // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
     void AddHolder() { ++m_nHolders; }

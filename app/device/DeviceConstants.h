@@ -103,4 +103,24 @@ constexpr int STORAGE_FORMAT_TIMEOUT_MS = 60000;
 // The configuration frame's login waits this long before it reports.
 constexpr int CONFIG_LOGIN_SETTLE_MS = 300;
 
+// System settings and operations.
+constexpr int SYSTEM_CONFIG_BUFFER = 40960;
+constexpr int SYSTEM_SMALL_CONFIG_BUFFER = 32 * 1024;
+constexpr int SYSTEM_TIMEOUT_MS = 5000;
+constexpr int SYSTEM_AUTO_MAINTAIN_WRITE_MS = 3000;
+constexpr int SYSTEM_TIME_WRITE_MS = 6000;
+constexpr int SYSTEM_RESET_DEFAULT_MS = 10000;
+constexpr int SYSTEM_RESET_FACTORY_MS = 15000;
+constexpr int SYSTEM_RESTORE_RPC_MS = 5000;
+constexpr int SYSTEM_TRAFFIC_RESET_MS = 7000;
+constexpr int SYSTEM_CHECK_RESTORE_MS = 10000;
+constexpr int SYSTEM_RESTORE_MODULE_MS = 30000;
+constexpr int SYSTEM_CONFIG_EXPORT_MS = 3000;
+constexpr int SYSTEM_CONFIG_IMPORT_MS = 15000;
+constexpr int SYSTEM_IMPORT_NET_WAIT_MS = 10000;
+constexpr int SYSTEM_CONFIG_FILE_MAX = 1024 * 1024;
+// Product-line keywords of the display type: the recorder line and the two thermal camera lines.
+constexpr const char* RECORDER_LINE_KEYWORD = "BVR";
+constexpr const char* THERMAL_LINE_KEYWORDS[] = {"THV", "THM"};
+
 } // namespace DevConst

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GB28181Records.h"
+
 #include "bknetsdk.h"
 
 #include <QMetaType>
@@ -7,6 +9,7 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

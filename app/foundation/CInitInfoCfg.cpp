@@ -202,3 +202,9 @@ QString CInitInfoCfg::DefaultSearchPassword()
     QSettings settings(GetAppDir() + VdConst::INSTALL_SETTINGS_FILE, QSettings::IniFormat);
     return settings.value("Search/DefaultPassword").toString();
 }
+
+QString CInitInfoCfg::DefaultNtpServer()
+{
+    QSettings settings(GetAppDir() + VdConst::INSTALL_SETTINGS_FILE, QSettings::IniFormat);
+    return settings.value("Time/NtpServer").toString();
+}

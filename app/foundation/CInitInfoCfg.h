@@ -54,6 +54,8 @@ public:
 
     // The installation's default search password (Config/Install.ini); the program never writes it.
     static QString DefaultSearchPassword();
+    // The NTP host the system page offers (Config/Install.ini).
+    static QString DefaultNtpServer();
 
     QString Path() const { return m_strPath; }
 

@@ -44,6 +44,10 @@ enum PROGRAM_ERROR_CODE : uint32_t
     ERR_CONFIG_INFO_NOT_FOUND = 0x60000019u,
     // A language that the device does not offer.
     ERR_LANGUAGE_NOT_OFFERED = 0x6000001Au,
+    // A configuration file over 1 MiB; it is never sent cut.
+    ERR_CONFIG_FILE_TOO_LARGE = 0x6000001Bu,
+    // The backup file of a configuration export could not be created or written.
+    ERR_CONFIG_FILE_SAVE = 0x6000001Cu,
     // A write of a configuration that was never read successfully from the device; nothing was sent.
     ERR_CONFIG_NOT_READ = 0x6000001Du,
 };

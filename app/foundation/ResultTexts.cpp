@@ -64,6 +64,8 @@ const RESULT_TEXT RESULT_TEXTS[] = {
     {0x60000018u, QT_TRANSLATE_NOOP("QObject", "The device does not support this standard.")},
     {0x60000019u, QT_TRANSLATE_NOOP("QObject", "Config info not found")},
     {0x6000001Au, QT_TRANSLATE_NOOP("QObject", "The device does not offer this language.")},
+    {0x6000001Bu, QT_TRANSLATE_NOOP("QObject", "The configuration file is too large.")},
+    {0x6000001Cu, QT_TRANSLATE_NOOP("QObject", "Failed to save the configuration file.")},
     {0x6000001Du, QT_TRANSLATE_NOOP("QObject", "The configuration has not been read from the device.")},
     {0x70000001u, QT_TRANSLATE_NOOP("QObject", "Incorrect username or password.")},
     {0x70000002u, QT_TRANSLATE_NOOP("QObject", "Account doesn't exist.")},

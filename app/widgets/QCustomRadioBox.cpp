@@ -49,3 +49,8 @@ void QCustomRadioBox::paintEvent(QPaintEvent* pEvent)
     painter.setFont(font());
     painter.drawText(rect().adjusted(4, 2, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
+
+bool QCustomRadioBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}

@@ -15,4 +15,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+    // The whole tab takes the click: its text is drawn centred, away from where a radio button's label sits.
+    bool hitButton(const QPoint& pos) const override;
 };

@@ -231,6 +231,138 @@ Json::Value PackGays(const BK_CFG_VSP_GAYS_INFO& r)
     return js;
 }
 
+bool ParseGeneral(const Json::Value& js, BK_CFG_GENERAL_INFO& r)
+{
+    r.nLocalNo = IntOf(js["LocalNo"]);
+    CopyText(r.szMachineName, js["MachineName"]);
+    CopyText(r.szMachineAddress, js["MachineAddress"]);
+    CopyText(r.szMachineGroup, js["MachineGroup"]);
+    r.bLockLoginEnable = IntOf(js["LockLoginEnable"]);
+    r.nLockLoginTimes = IntOf(js["LockLoginTimes"]);
+    return true;
+}
+
+Json::Value PackGeneral(const BK_CFG_GENERAL_INFO& r)
+{
+    Json::Value js(Json::objectValue);
+    js["LocalNo"] = r.nLocalNo;
+    js["MachineName"] = FieldText(r.szMachineName);
+    js["MachineAddress"] = FieldText(r.szMachineAddress);
+    js["MachineGroup"] = FieldText(r.szMachineGroup);
+    js["LockLoginEnable"] = r.bLockLoginEnable != 0;
+    js["LockLoginTimes"] = r.nLockLoginTimes;
+    return js;
+}
+
+const char* const AUTO_MAINTAIN_KEYS[] = {"AutoRebootDay",   "AutoRebootHour",   "AutoRebootMinute",
+                                          "AutoShutdownDay", "AutoShutdownHour", "AutoShutdownMinute",
+                                          "AutoStartUpDay",  "AutoStartUpHour",  "AutoStartUpMinute"};
+
+bool ParseAutoMaintain(const Json::Value& js, BK_CFG_AUTO_MAINTAIN& r)
+{
+    int32_t* pValues = &r.nAutoRebootDay;
+    for (size_t n = 0; n < sizeof(AUTO_MAINTAIN_KEYS) / sizeof(AUTO_MAINTAIN_KEYS[0]); ++n)
+        pValues[n] = IntOf(js[AUTO_MAINTAIN_KEYS[n]]);
+    r.bEnable = IntOf(js["Enable"]);
+    return true;
+}
+
+Json::Value PackAutoMaintain(const BK_CFG_AUTO_MAINTAIN& r)
+{
+    Json::Value js(Json::objectValue);
+    const int32_t* pValues = &r.nAutoRebootDay;
+    for (size_t n = 0; n < sizeof(AUTO_MAINTAIN_KEYS) / sizeof(AUTO_MAINTAIN_KEYS[0]); ++n)
+        js[AUTO_MAINTAIN_KEYS[n]] = pValues[n];
+    js["Enable"] = r.bEnable != 0;
+    return js;
+}
+
+void ParseDstPoint(const Json::Value& js, BK_CFG_DST_POINT& r)
+{
+    r.nYear = IntOf(js["Year"]);
+    r.nMonth = IntOf(js["Month"]);
+    r.nWeek = IntOf(js["Week"]);
+    r.nDay = IntOf(js["Day"]);
+    r.nHour = IntOf(js["Hour"]);
+    r.nMinute = IntOf(js["Minute"]);
+}
+
+Json::Value PackDstPoint(const BK_CFG_DST_POINT& r)
+{
+    Json::Value js(Json::objectValue);
+    js["Year"] = r.nYear;
+    js["Month"] = r.nMonth;
+    js["Week"] = r.nWeek;
+    js["Day"] = r.nDay;
+    js["Hour"] = r.nHour;
+    js["Minute"] = r.nMinute;
+    return js;
+}
+
+bool ParseLocales(const Json::Value& js, BK_CFG_LOCALES& r)
+{
+    // The caller states the layout it expects through the size fields.
+    if (r.dwSize != sizeof(BK_CFG_LOCALES) || r.stuDstStart.dwSize != sizeof(BK_CFG_DST_POINT) ||
+        r.stuDstEnd.dwSize != sizeof(BK_CFG_DST_POINT))
+        return false;
+    CopyText(r.szTimeFormat, js["TimeFormat"]);
+    r.bDSTEnable = IntOf(js["DSTEnable"]);
+    ParseDstPoint(js["DSTStart"], r.stuDstStart);
+    ParseDstPoint(js["DSTEnd"], r.stuDstEnd);
+    return true;
+}
+
+Json::Value PackLocales(const BK_CFG_LOCALES& r)
+{
+    Json::Value js(Json::objectValue);
+    js["TimeFormat"] = FieldText(r.szTimeFormat);
+    js["DSTEnable"] = r.bDSTEnable != 0;
+    js["DSTStart"] = PackDstPoint(r.stuDstStart);
+    js["DSTEnd"] = PackDstPoint(r.stuDstEnd);
+    return js;
+}
+
+bool ParseNtp(const Json::Value& js, BK_CFG_NTP& r)
+{
+    r.bEnable = IntOf(js["Enable"]) != 0 ? 1 : 0;
+    CopyText(r.szAddress, js["Address"]);
+    r.nPort = IntOf(js["Port"]);
+    r.nUpdatePeriod = IntOf(js["UpdatePeriod"]);
+    r.nTimeZone = IntOf(js["TimeZone"]);
+    CopyText(r.szTimeZoneDesc, js["TimeZoneDesc"]);
+    return true;
+}
+
+Json::Value PackNtp(const BK_CFG_NTP& r)
+{
+    Json::Value js(Json::objectValue);
+    js["Enable"] = r.bEnable != 0;
+    js["Address"] = FieldText(r.szAddress);
+    js["Port"] = r.nPort;
+    js["UpdatePeriod"] = r.nUpdatePeriod;
+    js["TimeZone"] = r.nTimeZone;
+    js["TimeZoneDesc"] = FieldText(r.szTimeZoneDesc);
+    return js;
+}
+
+// Parses into a zeroed copy of the record (the caller's size fields kept) and copies it out on success.
+template <typename RECORD>
+bool ParseInto(const char* szText, void* pOut, bool (*fnParse)(const Json::Value&, RECORD&), bool bKeepInput)
+{
+    Json::Value jsTable;
+    if (!TableOf(szText, jsTable))
+        return false;
+    auto pRecord = std::make_unique<RECORD>();
+    if (bKeepInput)
+        std::memcpy(pRecord.get(), pOut, sizeof(RECORD));
+    else
+        std::memset(pRecord.get(), 0, sizeof(RECORD));
+    if (!fnParse(jsTable, *pRecord))
+        return false;
+    std::memcpy(pOut, pRecord.get(), sizeof(RECORD));
+    return true;
+}
+
 } // namespace
 
 BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOutBuffer, uint32_t dwOutBufferSize,
@@ -268,6 +400,14 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_DVRIP_INFO));
             return true;
         }
+        if (strName == "General" && dwOutBufferSize == sizeof(BK_CFG_GENERAL_INFO))
+            return ParseInto<BK_CFG_GENERAL_INFO>(szInBuffer, pOutBuffer, &ParseGeneral, false);
+        if (strName == "AutoMaintain" && dwOutBufferSize == sizeof(BK_CFG_AUTO_MAINTAIN))
+            return ParseInto<BK_CFG_AUTO_MAINTAIN>(szInBuffer, pOutBuffer, &ParseAutoMaintain, false);
+        if (strName == "Locales" && dwOutBufferSize == sizeof(BK_CFG_LOCALES))
+            return ParseInto<BK_CFG_LOCALES>(szInBuffer, pOutBuffer, &ParseLocales, true);
+        if (strName == "NTP" && dwOutBufferSize == sizeof(BK_CFG_NTP))
+            return ParseInto<BK_CFG_NTP>(szInBuffer, pOutBuffer, &ParseNtp, false);
     } catch (...) {
     }
     return false;
@@ -287,6 +427,14 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
         else if (strName == "VSP_GAYS" && dwInBufferSize == sizeof(BK_CFG_VSP_GAYS_INFO))
             jsTable = PackGays(*static_cast<const BK_CFG_VSP_GAYS_INFO*>(pInBuffer));
+        else if (strName == "General" && dwInBufferSize == sizeof(BK_CFG_GENERAL_INFO))
+            jsTable = PackGeneral(*static_cast<const BK_CFG_GENERAL_INFO*>(pInBuffer));
+        else if (strName == "AutoMaintain" && dwInBufferSize == sizeof(BK_CFG_AUTO_MAINTAIN))
+            jsTable = PackAutoMaintain(*static_cast<const BK_CFG_AUTO_MAINTAIN*>(pInBuffer));
+        else if (strName == "Locales" && dwInBufferSize == sizeof(BK_CFG_LOCALES))
+            jsTable = PackLocales(*static_cast<const BK_CFG_LOCALES*>(pInBuffer));
+        else if (strName == "NTP" && dwInBufferSize == sizeof(BK_CFG_NTP))
+            jsTable = PackNtp(*static_cast<const BK_CFG_NTP*>(pInBuffer));
         else
             return false;
         Json::Value jsRoot(Json::objectValue);

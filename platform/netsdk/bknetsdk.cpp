@@ -3,6 +3,7 @@
 #include "sim/CSimNetwork.h"
 #include "sim/SimGuard.h"
 #include "sim/SimLastError.h"
+#include "sim/SimSystem.h"
 #include "sim/SimUpgrade.h"
 
 #include <cstring>
@@ -157,7 +158,11 @@ BK_API bool BK_QuerySystemInfo(BK_HANDLE lLoginID, int32_t nType, const void* pI
 
 BK_API bool BK_QueryCapability(BK_HANDLE lLoginID, void* pRecord, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QueryCapability"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "QueryCapability", {}, nWaitTime, [&](SIM_DEVICE& d, uint32_t& e, bool&) {
+            return SimQueryCapability(d, pRecord, e);
+        });
+    });
 }
 
 BK_API BK_HANDLE BK_StartSearchDevices(const BK_IN_START_SEARCH* pIn, BK_OUT_START_SEARCH* pOut)
@@ -395,46 +400,81 @@ BK_API bool BK_SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK
 
 BK_API bool BK_RebootDev(BK_HANDLE lLoginID)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("RebootDev"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "RebootDev", {}, 0, [&](SIM_DEVICE& d, uint32_t& e, bool& bDrop) {
+            return SimRebootDevice(d, e, bDrop);
+        });
+    });
 }
 
 BK_API bool BK_ControlDevice(BK_HANDLE lLoginID, int32_t nType, void* pParam, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ControlDevice"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "ControlDevice", {std::to_string(nType)}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool& bDrop) {
+                                    return SimControlDevice(d, nType, pParam, e, bDrop);
+                                });
+    });
 }
 
 BK_API bool BK_ResetToFactory(BK_HANDLE lLoginID, const BK_IN_RESET_FACTORY* pIn, BK_OUT_RESET_FACTORY* pOut,
                               int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ResetToFactory"); });
+    return SimGuard(false, [&] {
+        if (pIn == nullptr || pOut == nullptr)
+            return IllegalParam();
+        return Net().DeviceCall(lLoginID, "ResetToFactory", {}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool& bDrop) { return SimResetToFactory(d, e, bDrop); });
+    });
 }
 
 BK_API bool BK_ResetToDefault(BK_HANDLE lLoginID, const BK_IN_RESET_DEFAULT* pIn, BK_OUT_RESET_DEFAULT* pOut,
                               int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ResetToDefault"); });
+    return SimGuard(false, [&] {
+        if (pOut == nullptr)
+            return IllegalParam();
+        return Net().DeviceCall(lLoginID, "ResetToDefault", {}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool&) { return SimResetToDefault(d, pIn, e); });
+    });
 }
 
 BK_API bool BK_QueryUserInfo(BK_HANDLE lLoginID, void* pUserInfo, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QueryUserInfo"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "QueryUserInfo", {}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool&) { return SimQueryUsers(d, pUserInfo, e); });
+    });
 }
 
 BK_API bool BK_OperateUserInfo(BK_HANDLE lLoginID, int32_t nOperation, void* pOpParam, void* pSubParam,
                                int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("OperateUserInfo"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "OperateUserInfo", {std::to_string(nOperation)}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool&) {
+                                    return SimOperateUser(d, nOperation, pOpParam, pSubParam, e);
+                                });
+    });
 }
 
 BK_API bool BK_ExportConfigFile(BK_HANDLE lLoginID, char* pBuffer, int32_t nBufferSize, int32_t* pRetLen,
                                 int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ExportConfigFile"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "ExportConfigFile", {}, nWaitTime, [&](SIM_DEVICE& d, uint32_t& e, bool&) {
+            return SimExportConfig(d, pBuffer, nBufferSize, pRetLen, e);
+        });
+    });
 }
 
 BK_API bool BK_ImportConfigFile(BK_HANDLE lLoginID, const char* pBuffer, int32_t nLength, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("ImportConfigFile"); });
+    return SimGuard(false, [&] {
+        return Net().DeviceCall(lLoginID, "ImportConfigFile", {}, nWaitTime, [&](SIM_DEVICE& d, uint32_t& e, bool&) {
+            return SimImportConfig(d, pBuffer, nLength, e);
+        });
+    });
 }
 
 BK_API BK_HANDLE BK_StartRemoteSearch(BK_HANDLE lLoginID, const BK_IN_START_REMOTE_SEARCH* pIn,

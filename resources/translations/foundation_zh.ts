@@ -164,6 +164,14 @@
         <translation>设备不提供该语言。</translation>
     </message>
     <message>
+        <source>The configuration file is too large.</source>
+        <translation>配置文件过大。</translation>
+    </message>
+    <message>
+        <source>Failed to save the configuration file.</source>
+        <translation>保存配置文件失败。</translation>
+    </message>
+    <message>
         <source>Incorrect username or password.</source>
         <translation>用户名或密码错误。</translation>
     </message>

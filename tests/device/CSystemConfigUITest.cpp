@@ -66,8 +66,9 @@ TEST_F(CSystemConfigUITest, DevicesAreFoundInTheTreeByTheirOwnItemAcrossClears)
         pPage->UpdateDevice(pNvr.get());
         pPage->InsertDevice(pNvr.get());
         pPage->InsertDevice(pCam1.get());
+        // Groups are in type order whatever the order of arrival.
         EXPECT_EQ(TreeTexts(pPage->DeviceTree()),
-                  (std::vector<std::string>{"[NVR]", "192.168.7.30:37777", "[IPC]", "192.168.7.21:37777"}));
+                  (std::vector<std::string>{"[IPC]", "192.168.7.21:37777", "[NVR]", "192.168.7.30:37777"}));
     }
     pPage->InsertDevice(nullptr);
     EXPECT_EQ(pPage->DeviceCount(), 2);

@@ -41,10 +41,10 @@ TEST(ResultTextsTest, EveryListedCodeHasItsOwnText)
         ++nCodes;
         setTexts.insert(strText);
     }
-    // 148 codes with 131 distinct texts, plus the code of a language the device does not offer and that of a
-    // configuration write refused because the configuration was never read.
-    EXPECT_EQ(nCodes, 150);
-    EXPECT_EQ(setTexts.size(), 133);
+    // 148 codes with 131 distinct texts, plus the code of a language the device does not offer, that of a
+    // configuration write refused because the configuration was never read, and the two configuration-file codes.
+    EXPECT_EQ(nCodes, 152);
+    EXPECT_EQ(setTexts.size(), 135);
 }
 
 TEST(ResultTextsTest, SpotChecks)
@@ -93,7 +93,7 @@ TEST(ResultTextsTest, UnlistedCodesNameTheCode)
     EXPECT_EQ(GetErrorText(0x70000000u), "Unknown error, code: 1879048192(0x70000000)");
     EXPECT_EQ(GetErrorText(0x7000000Eu), "Unknown error, code: 1879048206(0x7000000e)");
     EXPECT_EQ(GetErrorText(0x80000003u), "Unknown error, code: 2147483651(0x80000003)");
-    EXPECT_EQ(GetErrorText(0x6000001Bu), "Unknown error, code: 1610612763(0x6000001b)");
+    EXPECT_EQ(GetErrorText(0x6000001Eu), "Unknown error, code: 1610612766(0x6000001e)");
     EXPECT_EQ(GetErrorText(5u), "Unknown error, code: 5(0x5)");
 }
 

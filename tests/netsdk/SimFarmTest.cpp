@@ -132,6 +132,14 @@ const MALFORMED_FARM_CASE MALFORMED_FARMS[] = {
      "{\"devices\": [{\"serial\": \"S1\", \"mac\": \"m\", \"address\": \"local+2\", \"initialized\": false, "
      "\"fail\": {\"Login\": \"oops\"}}]}",
      "failure \"Login\" needs a non-zero error code"},
+    {"misspelt system knob",
+     "{\"devices\": [{\"serial\": \"S1\", \"mac\": \"m\", \"address\": \"local+2\", \"initialized\": false, "
+     "\"system\": {\"language\": \"English\", \"standard\": [\"PAL\"]}}]}",
+     "system: unknown field \"standard\""},
+    {"unknown video standard",
+     "{\"devices\": [{\"serial\": \"S1\", \"mac\": \"m\", \"address\": \"local+2\", \"initialized\": false, "
+     "\"system\": {\"standards\": [\"SECAM\"]}}]}",
+     "\"standards\" must be an array"},
     {"initialised without accounts",
      "{\"devices\": [{\"serial\": \"S1\", \"mac\": \"m\", \"address\": \"local+2\"}]}",
      "an initialised device needs \"accounts\""},

@@ -185,7 +185,8 @@ TEST_F(VdProvixTest, EnterGoesToTheShownPageOnlyAndEscapeKeepsTheWindow)
     pWindow->GetSystemConfigUI()->findChild<QLineEdit*>()->setFocus();
     const int nDevicesBefore = pWindow->GetSystemConfigUI()->DeviceCount();
     ASSERT_GT(nDevicesBefore, 0);
-    // Enter on the system page clicks its filter, which drops the tree for the filter to refill.
+    // Enter on the system page clicks its filter, which rebuilds the tree with the filter text.
+    pWindow->GetSystemConfigUI()->editFilter->setText("no such device");
     QTest::keyClick(pWindow, Qt::Key_Return);
     EXPECT_EQ(pWindow->GetSystemConfigUI()->DeviceCount(), 0);
     EXPECT_EQ(pWindow->GetDevManagerUI()->Devices().size(), 3);

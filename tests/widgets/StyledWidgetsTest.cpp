@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace {
@@ -98,6 +99,23 @@ TEST(StyledWidgetsTest, RadioBoxMarksTheCheckedTab)
     tab.setAutoExclusive(false);
     tab.setChecked(false);
     EXPECT_EQ(tab.grab().toImage().pixelColor(40, 34), QColor("#FFFFFF"));
+}
+
+TEST(StyledWidgetsTest, RadioBoxTakesAClickAnywhereOnTheTab)
+{
+    QCustomRadioBox tab;
+    tab.setText("Go");
+    tab.resize(200, 35);
+    tab.show();
+    QSignalSpy spy(&tab, &QCustomRadioBox::clicked);
+    // The centred text and the far end of a wide tab both count.
+    for (const QPoint& pt : {QPoint(100, 17), QPoint(195, 30)}) {
+        tab.setAutoExclusive(false);
+        tab.setChecked(false);
+        QTest::mouseClick(&tab, Qt::LeftButton, Qt::NoModifier, pt);
+        EXPECT_TRUE(tab.isChecked()) << pt.x();
+    }
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST(StyledWidgetsTest, CheckAllHeaderTogglesOnlyItsBox)

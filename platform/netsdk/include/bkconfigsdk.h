@@ -130,6 +130,79 @@ BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wChannelCount, 628);
 BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, wAlarmCount, 630);
 BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuChannels, 632);
 BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuAlarms, 18040);
+// System settings: "General", "AutoMaintain", "Locales", "NTP"
+// ---------------------------------------------------------------------------------------------------------------
+// The "General" record; texts are UTF-8.
+typedef struct BK_CFG_GENERAL_INFO
+{
+    int32_t nLocalNo;             // 0
+    char szMachineName[256];      // 4
+    char szMachineAddress[256];   // 260
+    char szMachineGroup[256];     // 516
+    int32_t bLockLoginEnable;     // 772
+    int32_t nLockLoginTimes;      // 776
+    uint8_t byReserved[1016];     // 780
+} BK_CFG_GENERAL_INFO;
+BK_CHECK_SIZE(BK_CFG_GENERAL_INFO, 1796);
+BK_CHECK_OFFSET(BK_CFG_GENERAL_INFO, szMachineName, 4);
+
+typedef struct BK_CFG_AUTO_MAINTAIN
+{
+    int32_t dwSize;               // 0
+    int32_t nAutoRebootDay;       // 4: -1 never, 0 Sunday .. 6, 7 every day
+    int32_t nAutoRebootHour;      // 8
+    int32_t nAutoRebootMinute;    // 12
+    int32_t nAutoShutdownDay;     // 16
+    int32_t nAutoShutdownHour;    // 20
+    int32_t nAutoShutdownMinute;  // 24
+    int32_t nAutoStartUpDay;      // 28
+    int32_t nAutoStartUpHour;     // 32
+    int32_t nAutoStartUpMinute;   // 36
+    int32_t bEnable;              // 40
+} BK_CFG_AUTO_MAINTAIN;
+BK_CHECK_SIZE(BK_CFG_AUTO_MAINTAIN, 44);
+BK_CHECK_OFFSET(BK_CFG_AUTO_MAINTAIN, bEnable, 40);
+
+typedef struct BK_CFG_DST_POINT
+{
+    int32_t dwSize;   // 0: 28
+    int32_t nYear;    // 4
+    int32_t nMonth;   // 8
+    int32_t nWeek;    // 12: 0 date rule, 1-4, -1 last week
+    int32_t nDay;     // 16
+    int32_t nHour;    // 20
+    int32_t nMinute;  // 24
+} BK_CFG_DST_POINT;
+BK_CHECK_SIZE(BK_CFG_DST_POINT, 28);
+
+// "Locales"; the packer wants the three size fields set (104, 28, 28).
+typedef struct BK_CFG_LOCALES
+{
+    int32_t dwSize;               // 0: 104
+    char szTimeFormat[32];        // 4
+    int32_t bDSTEnable;           // 36
+    BK_CFG_DST_POINT stuDstStart; // 40
+    BK_CFG_DST_POINT stuDstEnd;   // 68
+    uint8_t byReserved[8];        // 96
+} BK_CFG_LOCALES;
+BK_CHECK_SIZE(BK_CFG_LOCALES, 104);
+BK_CHECK_OFFSET(BK_CFG_LOCALES, stuDstStart, 40);
+BK_CHECK_OFFSET(BK_CFG_LOCALES, stuDstEnd, 68);
+
+typedef struct BK_CFG_NTP
+{
+    uint8_t bEnable;              // 0
+    uint8_t byPad[3];
+    char szAddress[256];          // 4
+    int32_t nPort;                // 260
+    int32_t nUpdatePeriod;        // 264
+    int32_t nTimeZone;            // 268
+    char szTimeZoneDesc[128];     // 272
+    uint8_t byReserved[1064];     // 400
+} BK_CFG_NTP;
+BK_CHECK_SIZE(BK_CFG_NTP, 1464);
+BK_CHECK_OFFSET(BK_CFG_NTP, nTimeZone, 268);
+BK_CHECK_OFFSET(BK_CFG_NTP, szTimeZoneDesc, 272);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Packer

@@ -597,6 +597,89 @@ typedef struct BK_OUT_RESET_FACTORY
     int32_t dwSize; // 4
 } BK_OUT_RESET_FACTORY;
 
+// Password-rule query (BK_QUERY_PASSWORD_RULES): in-record {4}, out-record of 284 bytes.
+typedef struct BK_IN_PASSWORD_RULES
+{
+    int32_t dwSize; // 4
+} BK_IN_PASSWORD_RULES;
+typedef struct BK_OUT_PASSWORD_RULES
+{
+    int32_t dwSize;          // 0: 284
+    int32_t nReserved[3];    // 4
+    int32_t nMaxLength;      // 16
+    int32_t nMinLength;      // 20
+    char szCharTypes[260];   // 24: e.g. "Lower Upper Digit"
+} BK_OUT_PASSWORD_RULES;
+BK_CHECK_SIZE(BK_OUT_PASSWORD_RULES, 284);
+BK_CHECK_OFFSET(BK_OUT_PASSWORD_RULES, szCharTypes, 24);
+
+// Capability record of BK_QueryCapability (7936 bytes, size field first).
+#define BK_CAPS_STANDARD_PAL 0x01
+#define BK_CAPS_STANDARD_NTSC 0x02
+typedef struct BK_DEVICE_CAPABILITY
+{
+    int32_t dwSize;              // 0: 7936
+    uint8_t byReserved1[160];    // 4
+    uint8_t byVideoStandards;    // 164: BK_CAPS_STANDARD_*
+    uint8_t byReserved2[7771];   // 165
+} BK_DEVICE_CAPABILITY;
+BK_CHECK_SIZE(BK_DEVICE_CAPABILITY, 7936);
+BK_CHECK_OFFSET(BK_DEVICE_CAPABILITY, byVideoStandards, 164);
+
+// User information (BK_QueryUserInfo): rights, groups, users and reserved entries, each entry with its size
+// field first.
+#define BK_USER_RIGHT_MAX 1024
+#define BK_USER_GROUP_MAX 20
+#define BK_USER_MAX 200
+#define BK_USER_EXTRA_MAX 20
+typedef struct BK_USER_RIGHT
+{
+    int32_t dwSize;          // 72
+    uint8_t byData[68];
+} BK_USER_RIGHT;
+BK_CHECK_SIZE(BK_USER_RIGHT, 72);
+typedef struct BK_USER_GROUP
+{
+    int32_t dwSize;          // 4156
+    uint8_t byData[4152];
+} BK_USER_GROUP;
+BK_CHECK_SIZE(BK_USER_GROUP, 4156);
+typedef struct BK_USER_ENTRY
+{
+    int32_t dwSize;          // 0: 4436
+    int32_t nID;             // 4
+    int32_t nGroupID;        // 8
+    char szName[128];        // 12
+    char szPassword[64];     // 140
+    uint8_t byData[4232];    // 204
+} BK_USER_ENTRY;
+BK_CHECK_SIZE(BK_USER_ENTRY, 4436);
+BK_CHECK_OFFSET(BK_USER_ENTRY, szName, 12);
+BK_CHECK_OFFSET(BK_USER_ENTRY, szPassword, 140);
+typedef struct BK_USER_EXTRA
+{
+    int32_t dwSize;          // 4268
+    uint8_t byData[4264];
+} BK_USER_EXTRA;
+BK_CHECK_SIZE(BK_USER_EXTRA, 4268);
+typedef struct BK_USER_MANAGE_INFO
+{
+    int32_t dwSize;                             // 0
+    int32_t nRightCount;                        // 4
+    BK_USER_RIGHT stuRights[BK_USER_RIGHT_MAX]; // 8
+    int32_t nGroupCount;                        // 73736
+    BK_USER_GROUP stuGroups[BK_USER_GROUP_MAX]; // 73740
+    int32_t nUserCount;                         // 156860
+    BK_USER_ENTRY stuUsers[BK_USER_MAX];        // 156864
+    uint8_t byReserved[260];                    // 1044064
+    BK_USER_EXTRA stuExtra[BK_USER_EXTRA_MAX];  // 1044324
+} BK_USER_MANAGE_INFO;
+BK_CHECK_SIZE(BK_USER_MANAGE_INFO, 1129684);
+BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuGroups, 73740);
+BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, nUserCount, 156860);
+BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuUsers, 156864);
+BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuExtra, 1044324);
+
 // One device found by a recorder's remote search.
 typedef struct REMOTE_SEARCH_RESULT
 {

@@ -1,6 +1,7 @@
 #include "CSimFarmLoader.h"
 
 #include "SimAddress.h"
+#include "SimSystem.h"
 #include "SimUpgrade.h"
 
 #include <cstdio>
@@ -112,7 +113,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
     "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
     "levelText", "upgrade", "storage", "rtspEnable", "tcpMode", "onvifUpgrade", "wireless", "restartAnswer",
-    "gb28181Servers"};
+    "gb28181Servers", "system"};
 
 SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
                           const std::vector<SIM_ACCOUNT>& vecDefaultAccounts)
@@ -307,6 +308,11 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
             Fail(strWhere, "field \"storage\" must be an object {\"disks\", \"diskCount\", \"formatMs\"}");
         CheckKeys(js["storage"], {"disks", "diskCount", "formatMs"}, strWhere + ", storage");
         d.jsStorage = js["storage"];
+    }
+    if (js.isMember("system")) {
+        std::string strSystemError;
+        if (!ReadSimSystemKnobs(js["system"], d.stSystem, strSystemError))
+            Fail(strWhere, strSystemError);
     }
     if (js.isMember("remoteCameras")) {
         if (!js["remoteCameras"].isArray())

@@ -7,6 +7,7 @@
 #include "SimDocuments.h"
 #include "SimUpgrade.h"
 #include "SimLastError.h"
+#include "SimSystem.h"
 
 #include "bkp2p.h"
 #include "bksim.h"
@@ -542,7 +543,7 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
     if (!m_bInit)
         return fail(BK_LOGIN_ERR_CONNECT, BK_ERR_SDK_INIT);
     auto itCurrent = m_mapBySerial.find(d.strSerial);
-    if (!d.bOnline || itCurrent == m_mapBySerial.end() || itCurrent->second != stFound.pDevice)
+    if (!d.bOnline || SimIsRebooting(d) || itCurrent == m_mapBySerial.end() || itCurrent->second != stFound.pDevice)
         return fail(BK_LOGIN_ERR_TIMEOUT, 0); // switched off, or the farm was replaced meanwhile
     if (bSecure && d.strSecureLogin == "refuse")
         return fail(BK_LOGIN_ERR_SECURE_REFUSED, 0);
@@ -766,8 +767,11 @@ bool CSimNetwork::SetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int nChan
     if (!BeginCall(lLoginID, "SetDevConfig", {std::to_string(dwCommand)}, nWaitTime, stCall))
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (dwCommand == BK_DEV_TIME_CFG && dwInSize >= sizeof(BK_DEVICE_TIME))
-        return true;
+    if (dwCommand == BK_DEV_TIME_CFG && dwInSize >= sizeof(BK_DEVICE_TIME)) {
+        BK_DEVICE_TIME stTime;
+        std::memcpy(&stTime, pIn, sizeof(stTime));
+        return SimSetDeviceTime(*stCall.pDevice, stTime);
+    }
     if (dwCommand == BK_DEV_VIDEO_STANDARD_CFG && dwInSize >= sizeof(BK_VIDEO_STANDARD_RECORD)) {
         BK_VIDEO_STANDARD_RECORD stRecord;
         std::memcpy(&stRecord, pIn, sizeof(stRecord));
@@ -1348,6 +1352,23 @@ bool CSimNetwork::SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLB
     return true;
 }
 
+bool CSimNetwork::DeviceCall(BK_HANDLE lLoginID, const char* szOperation, const std::vector<std::string>& vecNames,
+                             int nWaitTime, const DEVICE_CALL& fnAnswer)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, szOperation, vecNames, nWaitTime, stCall))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint32_t nError = 0;
+    bool bDrop = false;
+    const bool bOk = fnAnswer(*stCall.pDevice, nError, bDrop);
+    if (bDrop)
+        DropDeviceSessionsLocked(stCall.pDevice);
+    if (!bOk)
+        SimSetLastError(nError != 0 ? nError : BK_ERR_SYSTEM);
+    return bOk;
+}
+
 bool CSimNetwork::Unsupported(const char* szOperation)
 {
     Log(szOperation, "", "not supported");
@@ -1722,6 +1743,7 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
         js["access"]["standard"] = d.nAccessStandard;
     }
     js["sessions"] = d.nSessions;
+    js["system"] = SimSystemStateJson(d);
     const auto tpNow = std::chrono::steady_clock::now();
     for (const SIM_ACCOUNT& a : d.vecAccounts) {
         Json::Value jsAccount(Json::objectValue);

@@ -75,6 +75,11 @@ public:
     // Numbered configuration (get or set) answered by the dispatch table's rows.
     bool NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer, uint32_t nSize,
                         int nWaitTime);
+    // A call answered by a family file with the session's device under the network's lock (system operations).
+    // fnAnswer returns false with nError set; bDropSessions ends the device's sessions after the answer.
+    using DEVICE_CALL = std::function<bool(SIM_DEVICE& stDevice, uint32_t& nError, bool& bDropSessions)>;
+    bool DeviceCall(BK_HANDLE lLoginID, const char* szOperation, const std::vector<std::string>& vecNames,
+                    int nWaitTime, const DEVICE_CALL& fnAnswer);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 

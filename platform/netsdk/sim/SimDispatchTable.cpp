@@ -4,6 +4,7 @@
 #include "SimGB28181.h"
 #include "SimNetworkPorts.h"
 #include "SimStorage.h"
+#include "SimSystem.h"
 
 #include "bknetsdk.h"
 
@@ -44,10 +45,17 @@ const RPC_ROW RPC_ROWS[] = {
     // Network and ports.
     {"netApp.getNetInterfaces", &AnswerGetNetInterfaces},
     {"netApp.clearWlanConnState", &AnswerClearWlanConnState},
+    // System settings and operations.
+    {"magicBox.getProductDefinition", &AnswerProductDefinition},
+    {"configManager.restoreExcept", &AnswerRestoreExcept},
+    {"ConfigRestore.checkRestoreModule", &AnswerCheckRestoreModule},
+    {"ConfigRestore.restoreModule", &AnswerRestoreModule},
+    {"TrafficDeviceFunc.resetSystem", &AnswerTrafficResetSystem},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
     {BK_QUERY_LEVEL_DIGIT, &AnswerLevelDigit},
+    {BK_QUERY_PASSWORD_RULES, &AnswerPasswordRules},
 };
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
@@ -60,6 +68,13 @@ const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"WLan", &DefaultWlanTable},
     // GB28181.
     {"VSP_GAYS", &DefaultGaysTable},
+    // System settings (device-wide).
+    {"General", &DefaultGeneralTable},
+    {"Language", &DefaultLanguageTable},
+    {"RemoteDeviceTimeSynchronization", &DefaultTimeSyncTable},
+    {"AutoMaintain", &DefaultAutoMaintainTable},
+    {"Locales", &DefaultLocalesTable},
+    {"NTP", &DefaultNtpTable},
 };
 
 const NUMBERED_ROW NUMBERED_ROWS[] = {

@@ -309,6 +309,8 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
     }
     if (IsBuiltinName(strName))
         return BuiltinTable(d, nAnchor, strName, jsTable);
+    if (nChannel == -1 && BuiltinTable(d, nAnchor, strName, jsTable))
+        return true;
     // A channel table never written holds the family's default.
     const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);
     return fnDefault != nullptr && fnDefault(d, nChannel, jsTable);
@@ -318,7 +320,8 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
                     const Json::Value& jsTable, uint32_t& nError, bool& bAddressChanged)
 {
     bAddressChanged = false;
-    if (!jsTable.isObject()) {
+    // "Language" is the one configuration whose table is a bare text.
+    if (!jsTable.isObject() && !(strName == "Language" && jsTable.isString())) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
     }

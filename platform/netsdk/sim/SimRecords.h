@@ -36,6 +36,22 @@ struct SIM_INTERFACE
     std::string strMac;
 };
 
+// System settings and operations of a device (SimSystem.cpp): farm knobs and what the operations left behind.
+struct SIM_SYSTEM_STATE
+{
+    std::vector<std::string> vecLanguages{"English", "SimpChinese"}; // offered languages; may be empty
+    std::string strLanguage = "English";
+    int nStandards = 3;            // bit 0 PAL, bit 1 NTSC
+    int nRuleMin = 8;
+    int nRuleMax = 32;
+    std::string strRuleKinds = "Lower Upper Digit";
+    int nRebootMs = 0;             // a reboot keeps the device away this long
+    std::chrono::steady_clock::time_point tpBackOnline{};
+    int nReboots = 0;
+    std::vector<std::string> vecRestores; // restores in order ("default", "restoreExcept:<names>", ...)
+    std::string strLastTime;       // last device time written, "YYYY-MM-DD HH:MM:SS"
+};
+
 // One simulated device with its behaviour knobs and its state; guarded by the network's lock.
 struct SIM_DEVICE
 {
@@ -130,6 +146,8 @@ struct SIM_DEVICE
     uint32_t nRestartAnswer = 0;
     // GB28181: servers a 9001 device returns (1 or 2).
     int nGbServers = 2;
+
+    SIM_SYSTEM_STATE stSystem;
 
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;
