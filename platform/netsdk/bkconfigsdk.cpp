@@ -1,5 +1,7 @@
 #include "bkconfigsdk.h"
 
+#include "PackFamilies.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -195,6 +197,9 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_DVRIP_INFO));
             return true;
         }
+        if (strName != "Network" && strName != "DVRIP" && TableOf(szInBuffer, jsTable))
+            return ParseCameraRecord(strName, jsTable, pOutBuffer, dwOutBufferSize) ||
+                   ParseGeneralRecord(strName, jsTable, pOutBuffer, dwOutBufferSize);
     } catch (...) {
     }
     return false;
@@ -212,7 +217,8 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackNetwork(*static_cast<const BK_CFG_NETWORK_INFO*>(pInBuffer));
         else if (strName == "DVRIP" && dwInBufferSize == sizeof(BK_CFG_DVRIP_INFO))
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
-        else
+        else if (!PackCameraRecord(strName, pInBuffer, dwInBufferSize, jsTable) &&
+                 !PackGeneralRecord(strName, pInBuffer, dwInBufferSize, jsTable))
             return false;
         Json::Value jsRoot(Json::objectValue);
         jsRoot["params"]["table"] = jsTable;

@@ -151,7 +151,7 @@ BK_API bool BK_QueryByType(BK_HANDLE lLoginID, int32_t nType, const void* pIn, v
 
 BK_API bool BK_QuerySystemInfo(BK_HANDLE lLoginID, int32_t nType, const void* pIn, void* pOut, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QuerySystemInfo"); });
+    return SimGuard(false, [&] { return Net().QuerySystemInfo(lLoginID, nType, pIn, pOut, nWaitTime); });
 }
 
 BK_API bool BK_QueryCapability(BK_HANDLE lLoginID, void* pRecord, int32_t nWaitTime)
@@ -271,13 +271,20 @@ BK_API bool BK_SetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int32_t nCha
 BK_API bool BK_GetConfig(BK_HANDLE lLoginID, int32_t nNumber, int32_t nChannel, void* pOutBuffer,
                          uint32_t dwOutBufferSize, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("GetConfig"); });
+    return SimGuard(false, [&] {
+        return Net().NumberedConfig(lLoginID, false, nNumber, nChannel, pOutBuffer, dwOutBufferSize, nWaitTime);
+    });
 }
 
 BK_API bool BK_SetConfig(BK_HANDLE lLoginID, int32_t nNumber, int32_t nChannel, const void* pInBuffer,
                          uint32_t dwInBufferSize, int32_t nWaitTime, int32_t* pRestart)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("SetConfig"); });
+    return SimGuard(false, [&] {
+        if (pRestart != nullptr)
+            *pRestart = 0;
+        return Net().NumberedConfig(lLoginID, true, nNumber, nChannel, const_cast<void*>(pInBuffer), dwInBufferSize,
+                                    nWaitTime);
+    });
 }
 
 BK_API bool BK_InitDevAccount(const tagNET_IN_INIT_DEVICE_ACCOUNT* pIn, BK_OUT_INIT_DEVICE_ACCOUNT* pOut,

@@ -5,6 +5,7 @@
 #include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
+#include "SimCameraFunction.h"
 #include "SimLastError.h"
 
 #include "bkp2p.h"
@@ -728,6 +729,7 @@ bool CSimNetwork::GetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int nChan
         const std::time_t tNow = std::time(nullptr);
         std::tm stTm{};
         gmtime_r(&tNow, &stTm);
+        SimFixedTimeOfDay(*stCall.pDevice, stTm);
         BK_DEVICE_TIME stTime{stTm.tm_year + 1900, stTm.tm_mon + 1, stTm.tm_mday, stTm.tm_hour, stTm.tm_min,
                               stTm.tm_sec};
         std::memcpy(pOut, &stTime, sizeof(stTime));

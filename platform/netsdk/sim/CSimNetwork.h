@@ -71,6 +71,10 @@ public:
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // Query by type, answered by the family that registered the type.
     bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
+    // Numbered configuration and system-information queries (CSimNetworkNumbered.cpp).
+    bool NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer, uint32_t nSize,
+                        int nWaitTime);
+    bool QuerySystemInfo(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 

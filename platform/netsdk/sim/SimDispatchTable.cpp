@@ -1,6 +1,13 @@
 #include "SimDispatchTable.h"
 
+#include "SimCameraEncode.h"
+#include "SimCameraFunction.h"
+#include "SimCameraImage.h"
 #include "SimConfigAccess.h"
+#include "SimEvents.h"
+#include "SimGeneral.h"
+
+#include "bkcamera.h"
 
 #include "bknetsdk.h"
 
@@ -23,19 +30,68 @@ struct DEFAULT_ROW
     const char* szName;
     SIM_DEFAULT_TABLE fnTable;
 };
+struct NUMBERED_ROW
+{
+    int nNumber;
+    SIM_NUMBERED_ANSWER fnAnswer;
+};
 
 // Configuration access: object instances and defaults.
 const RPC_ROW RPC_ROWS[] = {
     {".factory.instance", &AnswerFactoryInstance},
     {"configManager.getDefault", &AnswerGetDefault},
+    // Camera families.
+    {"encode.getConfigCaps", &AnswerEncodeCaps},
+    {"IOT.getProperties", &AnswerIotGet},
+    {"IOT.setProperties", &AnswerIotSet},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
     {BK_QUERY_LEVEL_DIGIT, &AnswerLevelDigit},
+    {BK_QUERY_LIGHT_CAPS, &AnswerLightCaps},
+};
+
+const QUERY_ROW SYSINFO_ROWS[] = {
+    {BK_SYSINFO_ENCODE_CAPS, &AnswerEncodeCapsRecord},
+};
+
+const NUMBERED_ROW NUMBERED_ROWS[] = {
+    {BK_CFG_CONFIG_PROFILE, &AnswerConfigProfile},
+    {BK_CFG_VIDEO_COLOR, &AnswerImageRecord},
+    {BK_CFG_VIDEO_FLIP, &AnswerImageRecord},
+    {BK_CFG_VIDEO_EXPOSURE, &AnswerImageRecord},
+    {BK_CFG_VIDEO_BACKLIGHT, &AnswerImageRecord},
+    {BK_CFG_VIDEO_DAYNIGHT, &AnswerImageRecord},
+    {BK_CFG_LIGHT_MODE, &AnswerLightMode},
+    {BK_CFG_SMART_TRACK, &AnswerSmartTrack},
 };
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
+    // Camera families.
+    {"Encode", &DefaultEncodeTable},
+    {"ChannelTitle", &DefaultChannelTitle},
+    {"VideoWidget", &DefaultVideoWidget},
+    {"VideoInSharpness", &DefaultSharpness},
+    {"VideoColor", &DefaultVideoColor},
+    {"VideoInExposure", &DefaultVideoExposure},
+    {"Lighting", &DefaultLighting},
+    {"Lighting_V2", &DefaultLightingV2},
+    {"RecordMode", &DefaultRecordMode},
+    {"DeviceAbility", &DefaultDeviceAbility},
+    {"MotionDetect", &DefaultMotionDetect},
+    {"SmartMotionDetect", &DefaultSmartMotionDetect},
+    {"LightGlobal", &DefaultLightGlobal},
+    // Events and exceptions.
+    {"General", &DefaultGeneralTable},
+    {"StorageNotExist", &DefaultExceptionEvent},
+    {"StorageFailure", &DefaultExceptionEvent},
+    {"IPConflict", &DefaultExceptionEvent},
+    {"MacConflict", &DefaultExceptionEvent},
+    {"NetAbort", &DefaultExceptionEvent},
+    {"NetMonitorAbort", &DefaultNetMonitorAbort},
+    {"IntelligentHumanDetect", &DefaultDetectEvent},
+    {"IntelligentVehicleDetect", &DefaultDetectEvent},
 };
 
 bool EndsWith(const std::string& strText, const char* szSuffix)
@@ -69,6 +125,24 @@ SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName)
     for (const DEFAULT_ROW& stRow : DEFAULT_ROWS) {
         if (strName == stRow.szName)
             return stRow.fnTable;
+    }
+    return nullptr;
+}
+
+SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber)
+{
+    for (const NUMBERED_ROW& stRow : NUMBERED_ROWS) {
+        if (stRow.nNumber == nNumber)
+            return stRow.fnAnswer;
+    }
+    return nullptr;
+}
+
+SIM_SYSINFO_ANSWER FindSystemInfoAnswer(int nType)
+{
+    for (const QUERY_ROW& stRow : SYSINFO_ROWS) {
+        if (stRow.nType == nType)
+            return stRow.fnAnswer;
     }
     return nullptr;
 }

@@ -261,10 +261,16 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
             jsTable = itChannel->second;
             return true;
         }
+        // A table kept device-wide as an array of channels answers every channel.
+        itChannel = itName->second.find(-1);
+        if (nChannel >= 0 && itChannel != itName->second.end() && itChannel->second.isArray()) {
+            jsTable = itChannel->second;
+            return true;
+        }
     }
-    if (nChannel == -1 || IsBuiltinName(strName))
+    if (IsBuiltinName(strName) || (nChannel == -1 && BuiltinTable(d, nAnchor, strName, jsTable)))
         return BuiltinTable(d, nAnchor, strName, jsTable);
-    // A channel table never written holds the family's default.
+    // A table never written holds the family's default.
     const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);
     return fnDefault != nullptr && fnDefault(d, nChannel, jsTable);
 }
@@ -273,7 +279,7 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
                     const Json::Value& jsTable, uint32_t& nError, bool& bAddressChanged)
 {
     bAddressChanged = false;
-    if (!jsTable.isObject()) {
+    if (!jsTable.isObject() && (IsBuiltinName(strName) || !jsTable.isArray())) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
     }
@@ -293,6 +299,19 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
     if (nChannel >= d.nChannels && nChannel != -1) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
+    }
+    // One channel's element of a table kept as an array of channels.
+    Json::Value jsCurrent;
+    if (nChannel >= 0 && jsTable.isObject() && GetConfigTable(d, nAnchor, strName, nChannel, jsCurrent) &&
+        jsCurrent.isArray()) {
+        if (nChannel >= static_cast<int>(jsCurrent.size())) {
+            nError = BK_ERR_ILLEGAL_PARAM;
+            return false;
+        }
+        jsCurrent[static_cast<Json::ArrayIndex>(nChannel)] = jsTable;
+        d.mapConfigs[strName][-1] = jsCurrent;
+        d.mapConfigs[strName].erase(nChannel);
+        return true;
     }
     d.mapConfigs[strName][nChannel] = jsTable;
     return true;

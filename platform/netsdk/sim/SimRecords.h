@@ -113,6 +113,8 @@ struct SIM_DEVICE
     // Configuration access: the interface-level text (query type 1) and the object instances handed out.
     std::string strLevelText = "V3";
     std::map<std::string, uint32_t> mapInstances;
+    // Numbered configuration records as the device keeps them: "<number>@<channel>[#<profile>]" -> bytes.
+    std::map<std::string, std::string> mapRecords;
 
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;
