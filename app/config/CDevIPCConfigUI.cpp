@@ -1,6 +1,7 @@
 #include "CDevIPCConfigUI.h"
 
 #include "CNetworkCfg.h"
+#include "ExceptionHandleCfg.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -14,8 +15,10 @@
 #include "widgets/QCustomRadioBox.h"
 #include "widgets/StyledWidgets.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -96,9 +99,9 @@ void CDevIPCConfigUI::InitUI()
     m_pNavLayout->addStretch();
 
     // The tabs not built yet are honest placeholders; each later page takes its own slot in the stack.
-    m_pEncodeTab = new CPlaceholderPage(tr("Encode"));
-    m_pProfileTab = new CPlaceholderPage(tr("Profile Management"));
-    m_pFunctionTab = new CPlaceholderPage(tr("Function"));
+    m_pEncodeTab = BuildEncodeTab();
+    m_pProfileTab = BuildProfileTab();
+    m_pFunctionTab = BuildFunctionTab();
     m_pRecPlanConfig = new QRecPlanConfig();
     m_pRemoteSetDlg = new CRemoteSetDlg();
     m_pStorageInfo = new CStorageInfo();
@@ -131,6 +134,11 @@ void CDevIPCConfigUI::InitUI()
     m_pNotifyDlg->SetFadeEffect(false, true, 200, 200);
     m_pNavButtons[TAB_REC_PLAN]->hide();
     m_pNavButtons[TAB_REMOTE]->hide();
+
+    // The camera tabs' reads; the encode channel is taken on the GUI thread before its read starts.
+    SetTabRead(TAB_ENCODE, [this](CDevice* pDevice) { pDevice->GetEncodeConfig(true, m_nEncodeReadChannel, true); });
+    SetTabRead(TAB_PROFILE, [](CDevice* pDevice) { pDevice->GetConfigProfile(0); });
+    SetTabRead(TAB_FUNCTION, [](CDevice* pDevice) { pDevice->GetFunctionConfig(0); });
 }
 
 int CDevIPCConfigUI::Activate(const QVariant& /*param*/)
@@ -171,6 +179,19 @@ void CDevIPCConfigUI::SetDevice(CDevice* pDevice)
     m_pRecPlanConfig->SetDevice(pDevice);
     m_pRemoteSetDlg->SetDevice(pDevice);
     m_pNetworkCfg->SetDevice(pDevice);
+    m_pExceptionCfg->SetDevice(pDevice);
+    {
+        const QSignalBlocker blocker(m_pEncodeChannel);
+        m_pEncodeChannel->clear();
+        const int nCount = pDevice ? std::max<int>(pDevice->m_nChannelNum.load(), 1) : 0;
+        for (int n = 0; n < nCount; ++n)
+            m_pEncodeChannel->addItem(QString::number(n + 1));
+        m_pEncodeChannel->setCurrentIndex(nCount > 0 ? 0 : -1);
+    }
+    if (m_pDevice) {
+        const bool bCamera = m_pDevice->m_strDevType == "IPC";
+        m_pFunctionWidget->setVisible(bCamera);
+    }
 }
 
 void CDevIPCConfigUI::ShowDevicePage(int nTab)
@@ -231,6 +252,11 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
             nReadOperate = stTab.nReadOperate;
     }
     CDevice* pDevice = m_pDevice;
+    if (nTab == TAB_ENCODE) {
+        // The channel box stays still until the read of its channel has filled the tab.
+        m_nEncodeReadChannel = EncodeChannel();
+        m_pEncodeChannel->setEnabled(false);
+    }
     NotePendingRead(pDevice, nReadOperate);
     pButton->setEnabled(false);
     CDeviceManager* pManager = CDeviceManager::GetExisting();
@@ -239,6 +265,7 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
         // Nothing runs, so no message will come for this entry.
         TakePendingRead(pDevice, nReadOperate);
         pButton->setEnabled(true);
+        m_pEncodeChannel->setEnabled(true);
     }
 }
 
@@ -271,6 +298,8 @@ void CDevIPCConfigUI::EnableReadButtons()
 {
     for (QAbstractButton* pButton : m_mapOperateButton)
         pButton->setEnabled(true);
+    if (m_pEncodeChannel)
+        m_pEncodeChannel->setEnabled(true);
 }
 
 void CDevIPCConfigUI::SetApplyToVisible(bool bVisible)
@@ -300,6 +329,13 @@ void CDevIPCConfigUI::HandleDeviceMessage(const STMESSAGE& stMsg)
         pButton->setEnabled(true);
     switch (nOperate) {
     case OPERATE_GET_VIDEO: m_pVideoConfig->DoCommand("", QVariant(QString())); break;
+    case OPERATE_GET_ENCODE:
+        m_pEncodeChannel->setEnabled(true);
+        LoadEncodeConfig("MainFormat", "", EncodeChannel());
+        LoadEncodeConfig("ExtraFormat", "", EncodeChannel());
+        break;
+    case OPERATE_GET_CONFIG_PROFILE: LoadConfigProfile(); break;
+    case OPERATE_GET_FUNCTION: LoadFunctionConfig(); break;
     case OPERATE_GET_STORAGE: m_pStorageInfo->DoCommand("", QVariant(QString())); break;
     case OPERATE_GET_RECORD: m_pRecPlanConfig->LoadRecordPlan(QVariant(QString())); break;
     case OPERATE_DEVICE_INIT:

@@ -81,6 +81,9 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
+        if (nTab == CDevIPCConfigUI::TAB_ENCODE || nTab == CDevIPCConfigUI::TAB_PROFILE ||
+            nTab == CDevIPCConfigUI::TAB_FUNCTION)
+            continue;
         QAbstractButton* pButton = pPage->NavButton(nTab);
         pButton->click();
         EXPECT_EQ(pPage->CurrentTab(), nTab);
