@@ -386,13 +386,3 @@ bool CDevIPCConfigUI::IsLANAccessMessage(int nOperate) const
            nOperate >= OPERATE_GET_ONVIF && nOperate <= OPERATE_SET_DVRIP;
 }
 
-bool CDevIPCConfigUI::PrepareApplyConfig()
-{
-    return false;
-}
-
-bool CDevIPCConfigUI::ApplyConfigThread(IDevice* /*pTarget*/)
-{
-    // No tab that can be applied is built yet; PrepareApplyConfig refuses, so no thread reaches here.
-    return false;
-}

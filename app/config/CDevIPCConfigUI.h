@@ -92,9 +92,22 @@ public:
     bool IsSetting() const { return m_bSetting; }
     CNotifyDlg* MessageBox() const { return m_pNotifyDlg; }
 
-    // "Apply to" of the visible tab: none of the four tabs that allow it is built yet, so nothing is prepared.
+    // "Apply to" (CDevIPCConfigUIApply.cpp). What a run writes, taken on the GUI thread by PrepareApplyConfig:
+    // the tab, its channel and the shown device; the workers only read it.
+    struct APPLY_JOB
+    {
+        int nTab = -1;
+        int nChannel = 0;
+        CDevice* pShown = nullptr; // not owned
+    };
+    // Builds the visible tab into the shown device's records; false when the tab cannot be applied or its
+    // builder refused (it has said why).
     bool PrepareApplyConfig();
+    const APPLY_JOB& ApplyJob() const { return m_stApplyJob; }
+    // A worker's body: logs the target in unless it is the shown device, copies the records and writes them.
+    // Ends with exactly one message of the target.
     bool ApplyConfigThread(IDevice* pTarget);
+    static bool ApplyConfigThread(IDevice* pTarget, const APPLY_JOB& stJob);
 
     // Switches on the read of a tab (the tab's own page does this once it is built).
     void SetTabRead(int nTab, TAB_READ fnRead);
@@ -233,6 +246,7 @@ private:
     CNotifyDlg* m_pNotifyDlg = nullptr;
     CDevice* m_pDevice = nullptr; // not owned
     TAB_READ m_fnTabReads[TAB_COUNT];
+    APPLY_JOB m_stApplyJob;
 
     // Encode tab.
     QComboBox* m_pEncodeChannel = nullptr;

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
 #include <QTimeEdit>
 
 namespace {
@@ -203,4 +205,124 @@ TEST_F(CameraTabsTest, RecorderShowsOnlyTheExceptionPage)
     EXPECT_EQ(pRecorder->EventCache().m_stGeneralCfg.nLockLoginTimes, 7);
     EXPECT_EQ(pRecorder->EventCache().m_stGeneralCfg.nLoginFailLockTime, 7200);
     EXPECT_TRUE(pRecorder->EventCache().m_jsIPConflict["params"]["table"]["EventHandler"]["BeepEnable"].asBool());
+}
+
+namespace {
+
+class ApplyToTest : public CameraTabsTest
+{
+protected:
+    bool WaitApplied() { return WaitUntil([&] { return m_pFrame->GetApplyRemaining() == 0; }, 10000); }
+    QString ResultOf(int nOffset) { return ItemAt(nOffset)->data(1, Qt::UserRole).toString(); }
+};
+
+} // namespace
+
+TEST_F(ApplyToTest, SevenTargetsRunFiveAtATimeAndGetTheShownChannel)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(9));
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_ENCODE));
+    // Channel 2 of the shown camera with its own bit rate.
+    CDevIPCConfigUI* pPage = Page();
+    pPage->EncodeChannelBox()->setCurrentIndex(1);
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    const CDevIPCConfigUI::ENCODE_CONTROLS& c = pPage->EncodeControls(true);
+    c.pBitRate->setCurrentIndex(c.pBitRate->findText("1024"));
+    m_pFrame->ApplyToButton()->click();
+    for (int nOffset : {9, 11, 12, 13, 14, 15, 16})
+        ItemAt(nOffset)->setCheckState(0, Qt::Checked);
+    BK_SimClearRequestLog();
+    for (const char* szSerial : {"SIMT0011", "SIMT0012", "SIMT0013", "SIMT0014", "SIMT0015", "SIMT0016"})
+        BK_SimSetLatency(szSerial, 60);
+
+    int nPeak = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { nPeak = std::max(nPeak, m_pFrame->GetApplyRunning()); });
+    timer.start(2);
+    m_pFrame->ConfigureButton()->click();
+    ASSERT_TRUE(WaitApplied());
+    timer.stop();
+    EXPECT_EQ(nPeak, 5);
+    EXPECT_EQ(m_pFrame->GetApplyRunning(), 0);
+
+    for (int nOffset : {9, 11, 12, 13, 14, 15}) {
+        SCOPED_TRACE(nOffset);
+        EXPECT_TRUE(ResultOf(nOffset).endsWith("|Set Encode Config|Succeed.")) << ResultOf(nOffset).toStdString();
+    }
+    EXPECT_TRUE(ResultOf(16).contains("|Login|")) << ResultOf(16).toStdString();
+    const std::string strLog = RequestLog();
+    EXPECT_EQ(strLog.find("Login|SIMT0009"), std::string::npos) << "the shown camera is written without a login";
+    EXPECT_EQ(strLog.find("SIMT0016|configManager.setConfig"), std::string::npos);
+
+    auto* pTarget = static_cast<CDevice*>(DeviceAt(12));
+    std::string strText;
+    EXPECT_FALSE(pTarget->GetEncodeText(1, strText)) << "no copy is kept";
+    EXPECT_EQ(EncodeMain(pTarget, 1)["Video"]["BitRate"].asInt(), 1024);
+    EXPECT_EQ(EncodeMain(pTarget, 0)["Video"]["BitRate"].asInt(), 4096);
+    for (const char* szSerial : {"SIMT0011", "SIMT0012", "SIMT0013", "SIMT0014", "SIMT0015", "SIMT0016"})
+        BK_SimSetLatency(szSerial, 0);
+}
+
+TEST_F(ApplyToTest, ProfileAndFunctionAreCopiedToTheTargets)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(9));
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_PROFILE));
+    CDevIPCConfigUI* pPage = Page();
+    pPage->ProfileAllDay()->click();
+    pPage->ProfileAlwaysUse()->setCurrentIndex(1);
+    m_pFrame->ApplyToButton()->click();
+    ItemAt(11)->setCheckState(0, Qt::Checked);
+    m_pFrame->ConfigureButton()->click();
+    ASSERT_TRUE(WaitApplied());
+    EXPECT_TRUE(ResultOf(11).endsWith("|Succeed.")) << ResultOf(11).toStdString();
+    auto* pTarget = static_cast<CDevice*>(DeviceAt(11));
+    ASSERT_TRUE(pTarget->GetConfigProfile(0));
+    {
+        auto lock = pTarget->LockCameraCfg();
+        EXPECT_EQ(pTarget->FunctionCache().m_stConfigProfile.nMode, 3);
+    }
+
+    // The function tab of the shown camera, written to the same target.
+    m_pFrame->ReturnButton()->click();
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_FUNCTION));
+    pPage->FunctionSwitch(CDevIPCConfigUI::FUNC_SMART_TRACK)->setCurrentIndex(0);
+    m_pFrame->ApplyToButton()->click();
+    ItemAt(11)->setCheckState(0, Qt::Checked);
+    m_pFrame->ConfigureButton()->click();
+    ASSERT_TRUE(WaitApplied());
+    EXPECT_TRUE(ResultOf(11).endsWith("|Succeed.")) << ResultOf(11).toStdString();
+    ASSERT_TRUE(pTarget->GetFunctionConfig(0));
+    auto lock = pTarget->LockCameraCfg();
+    EXPECT_EQ(pTarget->FunctionCache().m_stCfg8001.nValue, 1);
+}
+
+TEST_F(ApplyToTest, ConfigureWaitsForPendingReads)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(9));
+    ASSERT_TRUE(BK_SimSetLatency("SIMT0009", 300));
+    Page()->NavButton(CDevIPCConfigUI::TAB_PROFILE)->click();
+    m_pFrame->ApplyToButton()->click();
+    ItemAt(11)->setCheckState(0, Qt::Checked);
+    m_pFrame->ConfigureButton()->click();
+    EXPECT_EQ(m_pFrame->MessageBox()->Message(), "Device is getting config, please wait...");
+    EXPECT_EQ(m_pFrame->GetApplyRemaining(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 5000));
+    BK_SimSetLatency("SIMT0009", 0);
+}
+
+TEST_F(ApplyToTest, EveryWorkerEndsWithOneMessage)
+{
+    SearchFarm("farm-camera-tabs.json");
+    // No tab captured: the worker writes nothing and still reports.
+    m_vecMessages.clear();
+    m_answerer.Queue("Close");
+    EXPECT_FALSE(CDevIPCConfigUI::ApplyConfigThread(DeviceAt(11), CDevIPCConfigUI::APPLY_JOB()));
+    ASSERT_TRUE(WaitUntil([&] { return m_vecMessages.size() == 1; }, 2000));
+    EXPECT_EQ(m_vecMessages.front().emOperate, OPERATE_SET_ENCODE);
+    EXPECT_EQ(m_vecMessages.front().nStatus, 1);
+    EXPECT_EQ(static_cast<uint32_t>(m_vecMessages.front().nErrCode), static_cast<uint32_t>(ERR_FAILED));
+    EXPECT_EQ(RequestLog().find("Login"), std::string::npos);
 }
