@@ -12,7 +12,10 @@
 
 #include "bksim.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -28,6 +31,27 @@ namespace {
 class CameraTabsTest : public CConfigTestBase
 {
 protected:
+    void SetUp() override
+    {
+        CConfigTestBase::SetUp();
+        // Pictures look as in the program: with its style sheet.
+        if (!qEnvironmentVariable("VDPROVIX_TEST_SHOTS").isEmpty()) {
+            QFile fileStyle(QString(VD_TEST_DATA) + "/../../resources/mainstyle.qss");
+            if (fileStyle.open(QIODevice::ReadOnly))
+                qApp->setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+        }
+    }
+
+    // A picture of the frame for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    void Grab(const char* szName)
+    {
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (strDir.isEmpty())
+            return;
+        QDir().mkpath(strDir);
+        m_pWindow->grab().save(strDir + "/cameratabs-" + szName + ".png");
+    }
+
     CDevIPCConfigUI* Page() { return m_pFrame->GetConfigPage(); }
     CDevice* Shown() { return Page()->GetDevice(); }
 
@@ -72,6 +96,7 @@ TEST_F(CameraTabsTest, EncodeTabShowsTheChannelAndSavesIt)
     EXPECT_TRUE(c.pCbr->isChecked());
     EXPECT_EQ(pPage->EncodeControls(false).pResolution->currentText(), "D1");
     EXPECT_GT(c.pSampling->count(), 0);
+    Grab("encode");
 
     // A different bit rate on channel 2 is saved and read back from the device.
     pPage->EncodeChannelBox()->setCurrentIndex(1);
@@ -112,6 +137,7 @@ TEST_F(CameraTabsTest, ProfileTabRefusesAnInvalidPeriodAndSavesASchedule)
     pPage->ProfileScheduled()->click();
     EXPECT_FALSE(pPage->ProfileStart()->isHidden());
     EXPECT_TRUE(pPage->ProfileAlwaysUse()->isHidden());
+    Grab("profile");
     pPage->ProfileStart()->setTime(QTime(18, 0, 0));
     pPage->ProfileEnd()->setTime(QTime(6, 0, 0));
     pPage->ProfileSaveButton()->click();
@@ -147,6 +173,7 @@ TEST_F(CameraTabsTest, FunctionTabSavesSwitchesAndTheNonStopPlan)
     EXPECT_TRUE(pPage->ExceptionPage()->IllegalTimesEdit()->isVisibleTo(pPage->ExceptionPage()));
     EXPECT_FALSE(pPage->ExceptionPage()->SaveIPCButton()->isVisibleTo(pPage->ExceptionPage()));
 
+    Grab("function");
     pMotion->setCurrentIndex(1);
     EXPECT_TRUE(pPage->FunctionSwitch(CDevIPCConfigUI::FUNC_HUMAN)->isHidden());
     pPage->FunctionSwitch(CDevIPCConfigUI::FUNC_SMART_TRACK)->setCurrentIndex(0);
@@ -182,6 +209,7 @@ TEST_F(CameraTabsTest, RecorderShowsOnlyTheExceptionPage)
     // No remote camera serves a channel: the channel part stays disabled.
     EXPECT_FALSE(pException->SaveIPCButton()->isEnabled());
     EXPECT_FALSE(pException->Event(ExceptionHandleCfg::EVENT_MOTION).pTip->isEnabled());
+    Grab("recorder-function");
 
     // Typing into the lock time is held to 5 to 120 minutes.
     QLineEdit* pLock = pException->LockTimeEdit();
@@ -244,6 +272,7 @@ TEST_F(ApplyToTest, SevenTargetsRunFiveAtATimeAndGetTheShownChannel)
     ASSERT_TRUE(WaitApplied());
     timer.stop();
     EXPECT_EQ(nPeak, 5);
+    Grab("apply");
     EXPECT_EQ(m_pFrame->GetApplyRunning(), 0);
 
     for (int nOffset : {9, 11, 12, 13, 14, 15}) {
