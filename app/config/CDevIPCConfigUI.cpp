@@ -136,7 +136,8 @@ void CDevIPCConfigUI::InitUI()
     m_pNavButtons[TAB_REMOTE]->hide();
 
     // The camera tabs' reads; the encode channel is taken on the GUI thread before its read starts.
-    SetTabRead(TAB_ENCODE, [this](CDevice* pDevice) { pDevice->GetEncodeConfig(true, m_nEncodeReadChannel, true); });
+    std::shared_ptr<std::atomic<int>> pChannel = m_pEncodeReadChannel;
+    SetTabRead(TAB_ENCODE, [pChannel](CDevice* pDevice) { pDevice->GetEncodeConfig(true, pChannel->load(), true); });
     SetTabRead(TAB_PROFILE, [](CDevice* pDevice) { pDevice->GetConfigProfile(0); });
     SetTabRead(TAB_FUNCTION, [](CDevice* pDevice) { pDevice->GetFunctionConfig(0); });
 }
@@ -254,7 +255,7 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
     CDevice* pDevice = m_pDevice;
     if (nTab == TAB_ENCODE) {
         // The channel box stays still until the read of its channel has filled the tab.
-        m_nEncodeReadChannel = EncodeChannel();
+        m_pEncodeReadChannel->store(EncodeChannel());
         m_pEncodeChannel->setEnabled(false);
     }
     NotePendingRead(pDevice, nReadOperate);
@@ -363,6 +364,8 @@ void CDevIPCConfigUI::ReleaseDevice(IDevice* pDevice)
     m_pRecPlanConfig->ReleaseDevice(pDevice);
     m_pRemoteSetDlg->ReleaseDevice(pDevice);
     m_pNetworkCfg->ReleaseDevice(pDevice);
+    if (!pDevice || pDevice == m_pDevice)
+        m_pExceptionCfg->SetDevice(nullptr);
     if (pDevice) {
         ForgetPendingReads(pDevice);
         if (pDevice == m_pDevice)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CDevice;
@@ -256,8 +257,9 @@ private:
     QPushButton* m_pBtnDefaultEncode = nullptr;
     // The audio frequency table: per audio name index, the sampling frequencies the device offers.
     QList<QList<int>> m_lstAudioFrequencies;
-    // The channel the encode read asks for, set on the GUI thread before the read starts.
-    std::atomic<int> m_nEncodeReadChannel{0};
+    // The channel the encode read asks for, set on the GUI thread before the read starts; shared with the
+    // read's worker, which may outlive the page.
+    std::shared_ptr<std::atomic<int>> m_pEncodeReadChannel = std::make_shared<std::atomic<int>>(0);
     // Profile tab.
     QRadioButton* m_pRadioNormal = nullptr;
     QRadioButton* m_pRadioAllDay = nullptr;
