@@ -331,7 +331,11 @@ void ExceptionHandleCfg::LoadExceptionHandle()
         }
         m_pCombTryCount->setCurrentIndex(nIndex >= 0 ? nIndex : 0);
     }
+    // Shown as read, in whole minutes (59 s shows 0, which a save leaves alone); the validator only judges typing.
+    const QValidator* pValidator = m_pLineEditIllegalLockTime->validator();
+    m_pLineEditIllegalLockTime->setValidator(nullptr);
     m_pLineEditIllegalLockTime->setText(QString::number(stGeneral.nLoginFailLockTime / SECONDS_PER_MINUTE));
+    m_pLineEditIllegalLockTime->setValidator(pValidator);
     if (bCamera)
         return;
     m_pDevice->GetRemoteCameras(false);

@@ -125,6 +125,26 @@ TEST_F(CameraTabsTest, EncodeTabShowsTheChannelAndSavesIt)
     EXPECT_EQ(pPage->MessageBox()->Message(), "Customized value of main stream cannot be empty.");
 }
 
+TEST_F(CameraTabsTest, EncodeDefaultIsSentAndReloaded)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(9));
+    CDevIPCConfigUI* pPage = Page();
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_ENCODE));
+    const CDevIPCConfigUI::ENCODE_CONTROLS& c = pPage->EncodeControls(true);
+    c.pBitRate->setCurrentIndex(c.pBitRate->findText("2048"));
+    m_answerer.Queue("Close");
+    pPage->EncodeSaveButton()->click();
+    ASSERT_TRUE(WaitSaved());
+    ASSERT_EQ(EncodeMain(Shown(), 0)["Video"]["BitRate"].asInt(), 2048);
+
+    m_answerer.Queue("Close");
+    pPage->EncodeDefaultButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return !pPage->IsSetting() && pPage->GetPendingReadCount() == 0; }, 5000));
+    EXPECT_EQ(c.pBitRate->currentText(), "4096") << "the tab shows the default again";
+    EXPECT_EQ(EncodeMain(Shown(), 0)["Video"]["BitRate"].asInt(), 4096);
+}
+
 TEST_F(CameraTabsTest, ProfileTabRefusesAnInvalidPeriodAndSavesASchedule)
 {
     SearchFarm("farm-camera-tabs.json");
@@ -210,6 +230,14 @@ TEST_F(CameraTabsTest, RecorderShowsOnlyTheExceptionPage)
     EXPECT_FALSE(pException->SaveIPCButton()->isEnabled());
     EXPECT_FALSE(pException->Event(ExceptionHandleCfg::EVENT_MOTION).pTip->isEnabled());
     Grab("recorder-function");
+
+    // Whole minutes only: 59 seconds show as 0.
+    {
+        auto lock = Shown()->LockCameraCfg();
+        Shown()->EventCache().m_stGeneralCfg.nLoginFailLockTime = 59;
+    }
+    pException->LoadExceptionHandle();
+    EXPECT_EQ(pException->LockTimeEdit()->text(), "0");
 
     // Typing into the lock time is held to 5 to 120 minutes.
     QLineEdit* pLock = pException->LockTimeEdit();
