@@ -214,6 +214,32 @@ TEST_F(CameraTabsTest, FunctionTabSavesSwitchesAndTheNonStopPlan)
     EXPECT_EQ(Shown()->FunctionCache().m_jsSmartMotionDetect["params"]["table"]["Sensitivity"].asString(), "Middle");
 }
 
+TEST_F(CameraTabsTest, MotionWindowWithoutALevelIsKeptUnlessTheSliderMoves)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(11));
+    CDevIPCConfigUI* pPage = Page();
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_FUNCTION));
+    EXPECT_EQ(pPage->SensitivitySlider()->value(), 1);
+    auto window = [&] {
+        EXPECT_TRUE(Shown()->GetFunctionConfig(0));
+        auto lock = Shown()->LockCameraCfg();
+        const Json::Value& jsWindow = Shown()->FunctionCache().m_jsMotionDetect["params"]["table"]["MotionDetectWindow"][0];
+        return std::make_pair(jsWindow["Sensitive"].asInt(), jsWindow["Threshold"].asInt());
+    };
+    m_answerer.Queue("Close");
+    pPage->FunctionSaveButton()->click();
+    ASSERT_TRUE(WaitSaved());
+    EXPECT_EQ(window(), std::make_pair(30, 0));
+
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_FUNCTION));
+    pPage->SensitivitySlider()->setValue(2);
+    m_answerer.Queue("Close");
+    pPage->FunctionSaveButton()->click();
+    ASSERT_TRUE(WaitSaved());
+    EXPECT_EQ(window(), std::make_pair(40, 5));
+}
+
 TEST_F(CameraTabsTest, RecorderShowsOnlyTheExceptionPage)
 {
     SearchFarm("farm-camera-tabs.json");
