@@ -1,6 +1,7 @@
 #include "CDevIPCConfigUI.h"
 
 #include "CNetworkCfg.h"
+#include "ExceptionHandleCfg.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -14,8 +15,10 @@
 #include "widgets/QCustomRadioBox.h"
 #include "widgets/StyledWidgets.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -96,9 +99,9 @@ void CDevIPCConfigUI::InitUI()
     m_pNavLayout->addStretch();
 
     // The tabs not built yet are honest placeholders; each later page takes its own slot in the stack.
-    m_pEncodeTab = new CPlaceholderPage(tr("Encode"));
-    m_pProfileTab = new CPlaceholderPage(tr("Profile Management"));
-    m_pFunctionTab = new CPlaceholderPage(tr("Function"));
+    m_pEncodeTab = BuildEncodeTab();
+    m_pProfileTab = BuildProfileTab();
+    m_pFunctionTab = BuildFunctionTab();
     m_pRecPlanConfig = new QRecPlanConfig();
     m_pRemoteSetDlg = new CRemoteSetDlg();
     m_pStorageInfo = new CStorageInfo();
@@ -133,6 +136,12 @@ void CDevIPCConfigUI::InitUI()
     m_pNotifyDlg->SetFadeEffect(false, true, 200, 200);
     m_pNavButtons[TAB_REC_PLAN]->hide();
     m_pNavButtons[TAB_REMOTE]->hide();
+
+    // The camera tabs' reads; the encode channel is taken on the GUI thread before its read starts.
+    std::shared_ptr<std::atomic<int>> pChannel = m_pEncodeReadChannel;
+    SetTabRead(TAB_ENCODE, [pChannel](CDevice* pDevice) { pDevice->GetEncodeConfig(true, pChannel->load(), true); });
+    SetTabRead(TAB_PROFILE, [](CDevice* pDevice) { pDevice->GetConfigProfile(0); });
+    SetTabRead(TAB_FUNCTION, [](CDevice* pDevice) { pDevice->GetFunctionConfig(0); });
 }
 
 int CDevIPCConfigUI::Activate(const QVariant& /*param*/)
@@ -173,6 +182,19 @@ void CDevIPCConfigUI::SetDevice(CDevice* pDevice)
     m_pRecPlanConfig->SetDevice(pDevice);
     m_pRemoteSetDlg->SetDevice(pDevice);
     m_pNetworkCfg->SetDevice(pDevice);
+    m_pExceptionCfg->SetDevice(pDevice);
+    {
+        const QSignalBlocker blocker(m_pEncodeChannel);
+        m_pEncodeChannel->clear();
+        const int nCount = pDevice ? std::max<int>(pDevice->m_nChannelNum.load(), 1) : 0;
+        for (int n = 0; n < nCount; ++n)
+            m_pEncodeChannel->addItem(QString::number(n + 1));
+        m_pEncodeChannel->setCurrentIndex(nCount > 0 ? 0 : -1);
+    }
+    if (m_pDevice) {
+        const bool bCamera = m_pDevice->m_strDevType == "IPC";
+        m_pFunctionWidget->setVisible(bCamera);
+    }
 }
 
 void CDevIPCConfigUI::ShowDevicePage(int nTab)
@@ -233,6 +255,11 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
             nReadOperate = stTab.nReadOperate;
     }
     CDevice* pDevice = m_pDevice;
+    if (nTab == TAB_ENCODE) {
+        // The channel box stays still until the read of its channel has filled the tab.
+        m_pEncodeReadChannel->store(EncodeChannel());
+        m_pEncodeChannel->setEnabled(false);
+    }
     NotePendingRead(pDevice, nReadOperate);
     pButton->setEnabled(false);
     CDeviceManager* pManager = CDeviceManager::GetExisting();
@@ -241,6 +268,7 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
         // Nothing runs, so no message will come for this entry.
         TakePendingRead(pDevice, nReadOperate);
         pButton->setEnabled(true);
+        m_pEncodeChannel->setEnabled(true);
     }
 }
 
@@ -273,6 +301,8 @@ void CDevIPCConfigUI::EnableReadButtons()
 {
     for (QAbstractButton* pButton : m_mapOperateButton)
         pButton->setEnabled(true);
+    if (m_pEncodeChannel)
+        m_pEncodeChannel->setEnabled(true);
 }
 
 void CDevIPCConfigUI::SetApplyToVisible(bool bVisible)
@@ -302,6 +332,13 @@ void CDevIPCConfigUI::HandleDeviceMessage(const STMESSAGE& stMsg)
         pButton->setEnabled(true);
     switch (nOperate) {
     case OPERATE_GET_VIDEO: m_pVideoConfig->DoCommand("", QVariant(QString())); break;
+    case OPERATE_GET_ENCODE:
+        m_pEncodeChannel->setEnabled(true);
+        LoadEncodeConfig("MainFormat", "", EncodeChannel());
+        LoadEncodeConfig("ExtraFormat", "", EncodeChannel());
+        break;
+    case OPERATE_GET_CONFIG_PROFILE: LoadConfigProfile(); break;
+    case OPERATE_GET_FUNCTION: LoadFunctionConfig(); break;
     case OPERATE_GET_STORAGE: m_pStorageInfo->DoCommand("", QVariant(QString())); break;
     case OPERATE_GET_RECORD: m_pRecPlanConfig->LoadRecordPlan(QVariant(QString())); break;
     case OPERATE_DEVICE_INIT:
@@ -329,6 +366,8 @@ void CDevIPCConfigUI::ReleaseDevice(IDevice* pDevice)
     m_pRecPlanConfig->ReleaseDevice(pDevice);
     m_pRemoteSetDlg->ReleaseDevice(pDevice);
     m_pNetworkCfg->ReleaseDevice(pDevice);
+    if (!pDevice || pDevice == m_pDevice)
+        m_pExceptionCfg->SetDevice(nullptr);
     if (pDevice) {
         ForgetPendingReads(pDevice);
         if (pDevice == m_pDevice)
@@ -351,13 +390,3 @@ bool CDevIPCConfigUI::IsLANAccessMessage(int nOperate) const
     return m_pNetworkCfg && m_pNetworkCfg->IsLANAccessRunning() && IsLANAccessOperation(nOperate);
 }
 
-bool CDevIPCConfigUI::PrepareApplyConfig()
-{
-    return false;
-}
-
-bool CDevIPCConfigUI::ApplyConfigThread(IDevice* /*pTarget*/)
-{
-    // No tab that can be applied is built yet; PrepareApplyConfig refuses, so no thread reaches here.
-    return false;
-}

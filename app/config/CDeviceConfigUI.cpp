@@ -16,6 +16,7 @@
 #include "widgets/NoFocusDelegate.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -45,6 +46,9 @@ const int TREE_WIDTH = 240;
 const int SEPARATOR_X = 245;
 const int SEPARATOR_WIDTH = 10;
 const int DEVICE_ROLE = Qt::UserRole;
+// "Apply to": workers at once, and the slice of event processing while waiting for one to end.
+const int APPLY_MAX_RUNNING = 5;
+const int APPLY_WAIT_SLICE_MS = 100;
 
 QCollator& NumericCollator()
 {
@@ -510,15 +514,47 @@ void CDeviceConfigUI::SlotBtnBatchConfigClicked()
         ShowRefusal(tr("Please select at least one device."));
         return;
     }
+    // A read still running could refill the records being copied.
+    if (m_pConfigPage->GetPendingReadCount() > 0) {
+        ShowRefusal(tr("Device is getting config, please wait..."));
+        return;
+    }
     m_pTreeDevices->blockSignals(true);
     for (QTreeWidgetItemIterator it(m_pTreeDevices); *it; ++it) {
         (*it)->setIcon(1, QIcon());
         (*it)->setData(1, DEVICE_ROLE, QString());
     }
     m_pTreeDevices->blockSignals(false);
-    // The page refuses while none of the tabs that can be applied is built; it has said why.
     if (!m_pConfigPage->PrepareApplyConfig())
         return;
+    // Tab, channel and shown device are taken here, on the GUI thread; the workers get their copy.
+    const CDevIPCConfigUI::APPLY_JOB stJob = m_pConfigPage->ApplyJob();
+    m_nApplyRemaining = m_nSelectedCount;
+    qDebug("CDeviceConfigUI: apply of tab %d to %d devices starts", stJob.nTab, m_nSelectedCount);
+    for (QTreeWidgetItemIterator it(m_pTreeDevices); *it; ++it) {
+        QTreeWidgetItem* pItem = *it;
+        if (pItem->childCount() > 0 || pItem->checkState(0) != Qt::Checked)
+            continue;
+        // At most five at a time; results are handled while waiting.
+        while (m_nApplyRemaining > 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, APPLY_WAIT_SLICE_MS);
+            if (m_nApplyRunning < APPLY_MAX_RUNNING)
+                break;
+        }
+        IDevice* pDevice = ItemDevice(pItem);
+        ++m_nApplyRunning;
+        CDeviceManager* pManager = CDeviceManager::GetExisting();
+        if (!pDevice || !pManager ||
+            !pManager->RunDeviceWorker(pDevice, [pDevice, stJob]() {
+                CDevIPCConfigUI::ApplyConfigThread(pDevice, stJob);
+            })) {
+            // No worker, so no message: count the device as failed here.
+            --m_nApplyRunning;
+            if (m_nApplyRemaining > 0)
+                --m_nApplyRemaining;
+            pItem->setIcon(1, QIcon(QString(SKIN) + "error.png"));
+        }
+    }
 }
 
 void CDeviceConfigUI::SlotItemChanged(QTreeWidgetItem* item, int column)

@@ -58,6 +58,7 @@ public:
 
     bool IsLoggingIn() const { return m_bLoggingIn; }
     int GetApplyRemaining() const { return m_nApplyRemaining; }
+    int GetApplyRunning() const { return m_nApplyRunning; }
     CDevIPCConfigUI* GetConfigPage() const { return m_pConfigPage; }
 
     // The login of the frame: logs in again with the stored account, waits, and posts the result (a worker).

@@ -164,9 +164,15 @@ bool CDevice::Logout()
         qDebug("CDevice::Logout failed, error 0x%x", BK_GetLastError());
         return false;
     }
-    std::lock_guard<std::mutex> lockHandle(m_mtxHandle);
-    if (m_lLoginHandle == lHandle)
-        m_lLoginHandle = 0;
+    {
+        std::lock_guard<std::mutex> lockHandle(m_mtxHandle);
+        if (m_lLoginHandle == lHandle)
+            m_lLoginHandle = 0;
+    }
+    // The next encode read asks for the capability record again.
+    auto lockCfg = LockCameraCfg();
+    if (m_pEncodeCache)
+        m_pEncodeCache->m_mapEncodeCapsRecord.clear();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "GB28181Records.h"
 #include "IDevice.h"
 
+#include "bkcamera.h"
 #include "bknetsdk.h"
 
 #include <json/json.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -120,6 +122,8 @@ public:
     // JSON request/reply: sends the styled request, parses the reply into jsReply; the outcome by the rule.
     bool ConfigJsonCall(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, CONFIG_RULE eRule,
                         Json::Value& jsReply);
+    // JSON request/reply by rule T, the reply kept as text.
+    bool ConfigJsonText(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, std::string& strReply);
     // Named configuration: read as text, parsed by the packer into the record; packed and sent back.
     bool ConfigNamedRead(const char* szName, int nChannel, int nBufferSize, int nTimeoutMs, void* pRecord,
                          uint32_t nRecordSize);
@@ -206,6 +210,127 @@ public:
     void SavePassword(const std::string& strPassword);
     std::string SavedPassword();
     std::string SavedIPv4();
+    // Camera configuration families. Their cached records live in blocks allocated on first use, guarded by one
+    // leaf lock: take it with LockCameraCfg(), reach the blocks while holding it, and make no SDK call under it.
+    struct ENCODE_CACHE
+    {
+        // Per channel: the "Encode" document as JSON text (whole, never cut), the capability reply text and the
+        // default document text; an empty text counts as missing.
+        std::map<int, std::string> m_mapEncodeCfg;
+        std::map<int, std::string> m_mapEncodeCaps;
+        std::map<int, std::string> m_mapDefaultEncodeCfg;
+        std::map<int, BK_OUT_ENCODE_CAPS> m_mapEncodeCapsRecord;
+        // 0 PAL, other values NTSC; a channel without an entry counts as PAL.
+        std::map<int, int32_t> m_mapVideoStandard;
+    };
+    struct IMAGE_CACHE
+    {
+        BK_VIDEO_COLOR_CFG m_stColorCfg = {};
+        BK_VIDEO_BACKLIGHT_CFG m_stBacklightCfg = {};
+        BK_VIDEO_DAYNIGHT_CFG m_stDayNightCfg = {};
+        BK_VIDEO_EXPOSURE_CFG m_stExposureCfg = {};
+        BK_VIDEO_FLIP_CFG m_stFlipCfg = {};
+        BK_CHANNEL_TITLE_CFG m_stChannelTitle = {};
+        Json::Value m_jsVideoWidget;
+        Json::Value m_jsSharpness;
+        Json::Value m_jsDefaultColor;
+        Json::Value m_jsDefaultExposure;
+        Json::Value m_jsDefaultSharpness;
+        // The last GetVideoConfig read its records; SetVideoConfig sends nothing before that.
+        bool m_bVideoRead = false;
+    };
+    struct FUNCTION_CACHE
+    {
+        ST_CONFIG_PROFILE m_stConfigProfile = {};
+        bool m_bConfigProfileRead = false;
+        BK_SMART_TRACK_CFG m_stCfg8001 = {};
+        BK_OUT_LIGHT_CAPS m_stLightCaps = {};
+        BK_LIGHTING_CFG m_stLighting = {};
+        BK_LIGHTING_V2_CFG m_stLightingV2 = {};
+        BK_LIGHT_MODE_CFG m_stLightMode = {};
+        int32_t m_nLightModeRead = 0;
+        int32_t m_nIotValue = 0;
+        bool m_bIotValid = false;
+        BK_RECORD_MODE_CFG m_stRecordMode = {};
+        Json::Value m_jsDeviceAbility;
+        Json::Value m_jsMotionDetect;
+        Json::Value m_jsSmartMotionDetect;
+        Json::Value m_jsLightGlobal;
+        // Every counted step of the last camera function read succeeded.
+        bool m_bFunctionRead = false;
+    };
+    struct EVENT_CACHE
+    {
+        BK_GENERAL_CFG m_stGeneralCfg = {};
+        bool m_bGeneralRead = false;
+        Json::Value m_jsStorageNotExist;
+        Json::Value m_jsStorageFailure;
+        Json::Value m_jsIPConflict;
+        Json::Value m_jsMacConflict;
+        Json::Value m_jsNetAbort;
+        bool m_bExceptionRead = false;
+        Json::Value m_jsNetMonitorAbort;
+        Json::Value m_jsChnMotionDetect;
+        Json::Value m_jsHumanDetect;
+        Json::Value m_jsVehicleDetect;
+        // The channel whose documents were last read completely; -1 none.
+        int32_t m_nChannelEventRead = -1;
+    };
+    std::unique_lock<std::mutex> LockCameraCfg() { return std::unique_lock<std::mutex>(m_mtxCameraCfg); }
+    // Only while holding LockCameraCfg().
+    ENCODE_CACHE& EncodeCache();
+    IMAGE_CACHE& ImageCache();
+    FUNCTION_CACHE& FunctionCache();
+    EVENT_CACHE& EventCache();
+
+    // Encode and image (CDeviceEncode.cpp, CDeviceImage.cpp).
+    bool GetEncodeConfig(bool bRefresh, int nChannel, bool bNotify);
+    bool GetEncodeCaps(int nChannel, int nStream);
+    bool GetDefaultEncodeConfig(int nChannel);
+    bool SetEncodeConfig(int nChannel);
+    // The channel's cached texts; false when there is none (or it is empty).
+    bool GetEncodeText(int nChannel, std::string& strText);
+    bool GetEncodeCapsText(int nChannel, std::string& strText);
+    bool GetDefaultEncodeText(int nChannel, std::string& strText);
+    bool GetEncodeCapsRecord(int nChannel, BK_OUT_ENCODE_CAPS& stRecord);
+    int GetVideoStandard(int nChannel);
+    void SetEncodeText(int nChannel, const std::string& strText);
+    void RemoveEncodeText(int nChannel);
+    bool GetVideoConfig(int nChannel, int nProfile);
+    bool SetVideoConfig(int nChannel);
+    bool GetDefaultVideoConfig(int nChannel);
+    bool SetColorConfig(int nChannel);
+    bool SetBacklightConfig(int nChannel);
+    bool SetDayNightConfig(int nChannel);
+    bool SetExposureConfig(int nChannel);
+    bool SetFlipConfig(int nChannel);
+    bool SetChannelTitle(int nChannel);
+    bool SetSharpness(int nChannel);
+    bool SetVideoWidget(int nChannel);
+
+    // Profile and function (CDeviceFunction.cpp).
+    bool GetConfigProfile(int nChannel);
+    bool SetConfigProfile(int nChannel);
+    bool GetFunctionConfig(int nChannel);
+    bool SetFunctionConfig(int nChannel);
+    bool SetIotProperty(int nChannel);
+
+    // Events and exceptions (CDeviceEvents.cpp).
+    bool GetChannelEventConfig(int nChannel, bool bNotify);
+    bool SetChannelEventConfig(int nChannel);
+    bool GetExceptionHandleConfig(bool bNotify);
+    bool SetExceptionHandleConfig();
+
+    // Remote cameras of a recorder (CDeviceRemote.cpp).
+    bool GetRemoteCameras(bool bNotify);
+    // A recorder channel served by an enabled remote camera.
+    bool IsRemoteChannelLive(int nChannel);
+
+    // "Apply to": copies of the shown device's settings into this device (CDeviceApplyCopy.cpp).
+    void CopyEncodeConfigFrom(CDevice& stSource, int nChannel);
+    void CopyVideoConfigFrom(CDevice& stSource);
+    void CopyConfigProfileFrom(CDevice& stSource);
+    void CopyFunctionConfigFrom(CDevice& stSource);
 
     // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
     void AddHolder() { ++m_nHolders; }
@@ -295,6 +420,12 @@ private:
     std::unique_ptr<NETWORK_CACHE> m_pNetworkCache;
     bool m_bDVRIPRead = false;
     std::string m_strWlanIfName;
+    // Camera configuration blocks (a leaf lock; see LockCameraCfg).
+    std::mutex m_mtxCameraCfg;
+    std::unique_ptr<ENCODE_CACHE> m_pEncodeCache;
+    std::unique_ptr<IMAGE_CACHE> m_pImageCache;
+    std::unique_ptr<FUNCTION_CACHE> m_pFunctionCache;
+    std::unique_ptr<EVENT_CACHE> m_pEventCache;
 };
 
 // The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is

@@ -50,6 +50,24 @@ bool CDevice::ConfigJsonCall(const Json::Value& jsRequest, int nReplySize, int n
     }
 }
 
+bool CDevice::ConfigJsonText(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, std::string& strReply)
+{
+    const std::string strRequest = WriteStyledJson(jsRequest);
+    std::vector<char> vecReply(static_cast<size_t>(nReplySize) + 1, '\0');
+    bool bCalled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxCall);
+        bCalled = BK_JsonRpc(GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize, nTimeoutMs);
+    }
+    strReply = bCalled ? std::string(vecReply.data()) : std::string();
+    if (!bCalled) {
+        const Json::Value* pMethod = JsonPath(jsRequest, {"method"});
+        qDebug("CDevice: %s failed, error 0x%x", pMethod && pMethod->isString() ? pMethod->asCString() : "",
+               BK_GetLastError());
+    }
+    return bCalled;
+}
+
 bool CDevice::ConfigNamedRead(const char* szName, int nChannel, int nBufferSize, int nTimeoutMs, void* pRecord,
                               uint32_t nRecordSize)
 {

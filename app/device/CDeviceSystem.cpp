@@ -9,6 +9,7 @@
 #include "foundation/ResultCodes.h"
 #include "foundation/TextChecks.h"
 
+#include "bkcamera.h"
 #include "bkconfigsdk.h"
 #include "bknetsdk.h"
 
@@ -263,7 +264,7 @@ uint32_t NamedWrite(CDevice& device, const char* szName, int nBufferSize, int nT
 
 uint32_t SetDeviceName(CDevice& device, const SystemSettings& st)
 {
-    BK_CFG_GENERAL_INFO stGeneral = {};
+    BK_GENERAL_CFG stGeneral = {};
     uint32_t nCode = NamedRead(device, "General", DevConst::SYSTEM_CONFIG_BUFFER, DevConst::SYSTEM_TIMEOUT_MS,
                                &stGeneral, sizeof(stGeneral));
     if (nCode != 0)
@@ -519,12 +520,12 @@ bool CDevice::GetSystemSettings(SystemSettings& stSettings)
             nFirstFailure = nCode;
     };
 
-    std::unique_ptr<BK_CFG_GENERAL_INFO> pGeneral(new (std::nothrow) BK_CFG_GENERAL_INFO());
+    std::unique_ptr<BK_GENERAL_CFG> pGeneral(new (std::nothrow) BK_GENERAL_CFG());
     if (!pGeneral) {
         note(ERR_ALLOC_MEMORY);
     } else {
         const uint32_t nCode = NamedRead(*this, "General", DevConst::SYSTEM_CONFIG_BUFFER, DevConst::SYSTEM_TIMEOUT_MS,
-                                         pGeneral.get(), sizeof(BK_CFG_GENERAL_INFO));
+                                         pGeneral.get(), sizeof(BK_GENERAL_CFG));
         note(nCode);
         if (nCode == 0)
             stSettings.strDeviceName = FieldText(pGeneral->szMachineName);

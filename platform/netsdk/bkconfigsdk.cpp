@@ -1,5 +1,7 @@
 #include "bkconfigsdk.h"
 
+#include "PackFamilies.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -231,29 +233,6 @@ Json::Value PackGays(const BK_CFG_VSP_GAYS_INFO& r)
     return js;
 }
 
-bool ParseGeneral(const Json::Value& js, BK_CFG_GENERAL_INFO& r)
-{
-    r.nLocalNo = IntOf(js["LocalNo"]);
-    CopyText(r.szMachineName, js["MachineName"]);
-    CopyText(r.szMachineAddress, js["MachineAddress"]);
-    CopyText(r.szMachineGroup, js["MachineGroup"]);
-    r.bLockLoginEnable = IntOf(js["LockLoginEnable"]);
-    r.nLockLoginTimes = IntOf(js["LockLoginTimes"]);
-    return true;
-}
-
-Json::Value PackGeneral(const BK_CFG_GENERAL_INFO& r)
-{
-    Json::Value js(Json::objectValue);
-    js["LocalNo"] = r.nLocalNo;
-    js["MachineName"] = FieldText(r.szMachineName);
-    js["MachineAddress"] = FieldText(r.szMachineAddress);
-    js["MachineGroup"] = FieldText(r.szMachineGroup);
-    js["LockLoginEnable"] = r.bLockLoginEnable != 0;
-    js["LockLoginTimes"] = r.nLockLoginTimes;
-    return js;
-}
-
 const char* const AUTO_MAINTAIN_KEYS[] = {"AutoRebootDay",   "AutoRebootHour",   "AutoRebootMinute",
                                           "AutoShutdownDay", "AutoShutdownHour", "AutoShutdownMinute",
                                           "AutoStartUpDay",  "AutoStartUpHour",  "AutoStartUpMinute"};
@@ -400,14 +379,15 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_DVRIP_INFO));
             return true;
         }
-        if (strName == "General" && dwOutBufferSize == sizeof(BK_CFG_GENERAL_INFO))
-            return ParseInto<BK_CFG_GENERAL_INFO>(szInBuffer, pOutBuffer, &ParseGeneral, false);
         if (strName == "AutoMaintain" && dwOutBufferSize == sizeof(BK_CFG_AUTO_MAINTAIN))
             return ParseInto<BK_CFG_AUTO_MAINTAIN>(szInBuffer, pOutBuffer, &ParseAutoMaintain, false);
         if (strName == "Locales" && dwOutBufferSize == sizeof(BK_CFG_LOCALES))
             return ParseInto<BK_CFG_LOCALES>(szInBuffer, pOutBuffer, &ParseLocales, true);
         if (strName == "NTP" && dwOutBufferSize == sizeof(BK_CFG_NTP))
             return ParseInto<BK_CFG_NTP>(szInBuffer, pOutBuffer, &ParseNtp, false);
+        if (strName != "Network" && strName != "DVRIP" && TableOf(szInBuffer, jsTable))
+            return ParseCameraRecord(strName, jsTable, pOutBuffer, dwOutBufferSize) ||
+                   ParseGeneralRecord(strName, jsTable, pOutBuffer, dwOutBufferSize);
     } catch (...) {
     }
     return false;
@@ -427,15 +407,14 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
         else if (strName == "VSP_GAYS" && dwInBufferSize == sizeof(BK_CFG_VSP_GAYS_INFO))
             jsTable = PackGays(*static_cast<const BK_CFG_VSP_GAYS_INFO*>(pInBuffer));
-        else if (strName == "General" && dwInBufferSize == sizeof(BK_CFG_GENERAL_INFO))
-            jsTable = PackGeneral(*static_cast<const BK_CFG_GENERAL_INFO*>(pInBuffer));
         else if (strName == "AutoMaintain" && dwInBufferSize == sizeof(BK_CFG_AUTO_MAINTAIN))
             jsTable = PackAutoMaintain(*static_cast<const BK_CFG_AUTO_MAINTAIN*>(pInBuffer));
         else if (strName == "Locales" && dwInBufferSize == sizeof(BK_CFG_LOCALES))
             jsTable = PackLocales(*static_cast<const BK_CFG_LOCALES*>(pInBuffer));
         else if (strName == "NTP" && dwInBufferSize == sizeof(BK_CFG_NTP))
             jsTable = PackNtp(*static_cast<const BK_CFG_NTP*>(pInBuffer));
-        else
+        else if (!PackCameraRecord(strName, pInBuffer, dwInBufferSize, jsTable) &&
+                 !PackGeneralRecord(strName, pInBuffer, dwInBufferSize, jsTable))
             return false;
         Json::Value jsRoot(Json::objectValue);
         jsRoot["params"]["table"] = jsTable;

@@ -153,7 +153,7 @@ BK_API bool BK_QueryByType(BK_HANDLE lLoginID, int32_t nType, const void* pIn, v
 
 BK_API bool BK_QuerySystemInfo(BK_HANDLE lLoginID, int32_t nType, const void* pIn, void* pOut, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QuerySystemInfo"); });
+    return SimGuard(false, [&] { return Net().QuerySystemInfo(lLoginID, nType, pIn, pOut, nWaitTime); });
 }
 
 BK_API bool BK_QueryCapability(BK_HANDLE lLoginID, void* pRecord, int32_t nWaitTime)

@@ -77,6 +77,226 @@
         <source>Remote</source>
         <translation>远程</translation>
     </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>辅码流</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>CBR</source>
+        <translation>定码率</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>变码率</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Bitrate Type</source>
+        <translation>码率类型</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>编码模式</translation>
+    </message>
+    <message>
+        <source>Frame Rate (FPS)</source>
+        <translation>帧率(FPS)</translation>
+    </message>
+    <message>
+        <source>Audio Enable</source>
+        <translation>音频使能</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Audio Encode</source>
+        <translation>音频编码</translation>
+    </message>
+    <message>
+        <source>Bitrate (Kb/S)</source>
+        <translation>码率(Kb/S)</translation>
+    </message>
+    <message>
+        <source>Sampling Frequency</source>
+        <translation>采样频率</translation>
+    </message>
+    <message>
+        <source>Customized</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Customized value of main stream cannot be empty.</source>
+        <translation>主码流自定义值不能为空。</translation>
+    </message>
+    <message>
+        <source>Customized value of sub stream cannot be empty.</source>
+        <translation>辅码流自定义值不能为空。</translation>
+    </message>
+    <message>
+        <source>The input value must consist of numbers.</source>
+        <translation>输入值必须由数字组成。</translation>
+    </message>
+    <message>
+        <source>Setting up, please wait...</source>
+        <translation>正在设置，请稍候...</translation>
+    </message>
+    <message>
+        <source>Config Profile Type</source>
+        <translation>配置文件类型</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>All Day</source>
+        <translation>全天</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Always Use</source>
+        <translation>始终使用</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>白天</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜晚</translation>
+    </message>
+    <message>
+        <source>Day Start Time</source>
+        <translation>白天开始时间</translation>
+    </message>
+    <message>
+        <source>Day End Time</source>
+        <translation>白天结束时间</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The period is invalid.</source>
+        <translation>时间段无效。</translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Light Alarm</source>
+        <translation>灯光报警</translation>
+    </message>
+    <message>
+        <source>Human Detection</source>
+        <translation>人形检测</translation>
+    </message>
+    <message>
+        <source>Sound Alarm</source>
+        <translation>声音报警</translation>
+    </message>
+    <message>
+        <source>Smart Tracking</source>
+        <translation>智能跟踪</translation>
+    </message>
+    <message>
+        <source>Indicator Light</source>
+        <translation>指示灯</translation>
+    </message>
+    <message>
+        <source>Store Event Recording</source>
+        <translation>存储事件录像</translation>
+    </message>
+    <message>
+        <source>Store Non-stop Recording</source>
+        <translation>存储全天录像</translation>
+    </message>
+    <message>
+        <source>Detection Sensitivity</source>
+        <translation>检测灵敏度</translation>
+    </message>
+    <message>
+        <source>Night Vision Mode</source>
+        <translation>夜视模式</translation>
+    </message>
+    <message>
+        <source>Arming Settings</source>
+        <translation>布防设置</translation>
+    </message>
+    <message>
+        <source>Night Vision Settings</source>
+        <translation>夜视设置</translation>
+    </message>
+    <message>
+        <source>Indicator Light Settings</source>
+        <translation>指示灯设置</translation>
+    </message>
+    <message>
+        <source>Storage Settings</source>
+        <translation>存储设置</translation>
+    </message>
+    <message>
+        <source>Smart Night Vision</source>
+        <translation>智能夜视</translation>
+    </message>
+    <message>
+        <source>Full Color Night Vision</source>
+        <translation>全彩夜视</translation>
+    </message>
+    <message>
+        <source>Infrared Night Vision</source>
+        <translation>红外夜视</translation>
+    </message>
+    <message>
+        <source>Normal Night Vision</source>
+        <translation>普通夜视</translation>
+    </message>
+    <message>
+        <source>At night, IR light turns on automatically with a black-and-white image; when a target is detected, white light turns on for a full-color image.</source>
+        <translation>夜间自动开启红外灯，画面为黑白；检测到目标时开启白光灯，画面为全彩。</translation>
+    </message>
+    <message>
+        <source>At night, white light turns on automatically and the image is full color.</source>
+        <translation>夜间自动开启白光灯，画面为全彩。</translation>
+    </message>
+    <message>
+        <source>At night, IR light turns on automatically and the image is black and white.</source>
+        <translation>夜间自动开启红外灯，画面为黑白。</translation>
+    </message>
+    <message>
+        <source>At night, neither white light nor IR light turns on automatically; the image depends on ambient light.</source>
+        <translation>夜间不自动开启白光灯和红外灯，画面取决于环境光。</translation>
+    </message>
 </context>
 <context>
     <name>CNetworkCfg</name>
@@ -118,6 +338,226 @@
     <message>
         <source>Remote</source>
         <translation>远程</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>辅码流</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>CBR</source>
+        <translation>定码率</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>变码率</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Bitrate Type</source>
+        <translation>码率类型</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>编码模式</translation>
+    </message>
+    <message>
+        <source>Frame Rate (FPS)</source>
+        <translation>帧率(FPS)</translation>
+    </message>
+    <message>
+        <source>Audio Enable</source>
+        <translation>音频使能</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>分辨率</translation>
+    </message>
+    <message>
+        <source>Audio Encode</source>
+        <translation>音频编码</translation>
+    </message>
+    <message>
+        <source>Bitrate (Kb/S)</source>
+        <translation>码率(Kb/S)</translation>
+    </message>
+    <message>
+        <source>Sampling Frequency</source>
+        <translation>采样频率</translation>
+    </message>
+    <message>
+        <source>Customized</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Customized value of main stream cannot be empty.</source>
+        <translation>主码流自定义值不能为空。</translation>
+    </message>
+    <message>
+        <source>Customized value of sub stream cannot be empty.</source>
+        <translation>辅码流自定义值不能为空。</translation>
+    </message>
+    <message>
+        <source>The input value must consist of numbers.</source>
+        <translation>输入值必须由数字组成。</translation>
+    </message>
+    <message>
+        <source>Setting up, please wait...</source>
+        <translation>正在设置，请稍候...</translation>
+    </message>
+    <message>
+        <source>Config Profile Type</source>
+        <translation>配置文件类型</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>All Day</source>
+        <translation>全天</translation>
+    </message>
+    <message>
+        <source>Scheduled</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Always Use</source>
+        <translation>始终使用</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>白天</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜晚</translation>
+    </message>
+    <message>
+        <source>Day Start Time</source>
+        <translation>白天开始时间</translation>
+    </message>
+    <message>
+        <source>Day End Time</source>
+        <translation>白天结束时间</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>The period is invalid.</source>
+        <translation>时间段无效。</translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Light Alarm</source>
+        <translation>灯光报警</translation>
+    </message>
+    <message>
+        <source>Human Detection</source>
+        <translation>人形检测</translation>
+    </message>
+    <message>
+        <source>Sound Alarm</source>
+        <translation>声音报警</translation>
+    </message>
+    <message>
+        <source>Smart Tracking</source>
+        <translation>智能跟踪</translation>
+    </message>
+    <message>
+        <source>Indicator Light</source>
+        <translation>指示灯</translation>
+    </message>
+    <message>
+        <source>Store Event Recording</source>
+        <translation>存储事件录像</translation>
+    </message>
+    <message>
+        <source>Store Non-stop Recording</source>
+        <translation>存储全天录像</translation>
+    </message>
+    <message>
+        <source>Detection Sensitivity</source>
+        <translation>检测灵敏度</translation>
+    </message>
+    <message>
+        <source>Night Vision Mode</source>
+        <translation>夜视模式</translation>
+    </message>
+    <message>
+        <source>Arming Settings</source>
+        <translation>布防设置</translation>
+    </message>
+    <message>
+        <source>Night Vision Settings</source>
+        <translation>夜视设置</translation>
+    </message>
+    <message>
+        <source>Indicator Light Settings</source>
+        <translation>指示灯设置</translation>
+    </message>
+    <message>
+        <source>Storage Settings</source>
+        <translation>存储设置</translation>
+    </message>
+    <message>
+        <source>Smart Night Vision</source>
+        <translation>智能夜视</translation>
+    </message>
+    <message>
+        <source>Full Color Night Vision</source>
+        <translation>全彩夜视</translation>
+    </message>
+    <message>
+        <source>Infrared Night Vision</source>
+        <translation>红外夜视</translation>
+    </message>
+    <message>
+        <source>Normal Night Vision</source>
+        <translation>普通夜视</translation>
+    </message>
+    <message>
+        <source>At night, IR light turns on automatically with a black-and-white image; when a target is detected, white light turns on for a full-color image.</source>
+        <translation>夜间自动开启红外灯，画面为黑白；检测到目标时开启白光灯，画面为全彩。</translation>
+    </message>
+    <message>
+        <source>At night, white light turns on automatically and the image is full color.</source>
+        <translation>夜间自动开启白光灯，画面为全彩。</translation>
+    </message>
+    <message>
+        <source>At night, IR light turns on automatically and the image is black and white.</source>
+        <translation>夜间自动开启红外灯，画面为黑白。</translation>
+    </message>
+    <message>
+        <source>At night, neither white light nor IR light turns on automatically; the image depends on ambient light.</source>
+        <translation>夜间不自动开启白光灯和红外灯，画面取决于环境光。</translation>
     </message>
 </context>
 <context>
@@ -189,6 +629,113 @@
     <message>
         <source>Account has been locked.</source>
         <translation>账户已被锁定。</translation>
+    </message>
+    <message>
+        <source>Device is getting config, please wait...</source>
+        <translation>设备正在获取配置，请稍候...</translation>
+    </message>
+</context>
+<context>
+    <name>ExceptionHandleCfg</name>
+    <message>
+        <source>Exception Handle</source>
+        <translation>异常处理</translation>
+    </message>
+    <message>
+        <source>Login Error Try Times</source>
+        <translation>登录错误尝试次数</translation>
+    </message>
+    <message>
+        <source>Times(3~30)</source>
+        <translation>次(3~30)</translation>
+    </message>
+    <message>
+        <source>Login Error Lock Time</source>
+        <translation>登录错误锁定时间</translation>
+    </message>
+    <message>
+        <source>Mintues(%1-%2)</source>
+        <translation>分钟(%1-%2)</translation>
+    </message>
+    <message>
+        <source>No Storage Device</source>
+        <translation>无存储设备</translation>
+    </message>
+    <message>
+        <source>Storage Device Error</source>
+        <translation>存储设备错误</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>MAC Conflict</source>
+        <translation>MAC冲突</translation>
+    </message>
+    <message>
+        <source>Network Disconnect</source>
+        <translation>网络断开</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>启用</translation>
+    </message>
+    <message>
+        <source>Screen Tips</source>
+        <translation>屏幕提示</translation>
+    </message>
+    <message>
+        <source>Alarm Sound</source>
+        <translation>报警声音</translation>
+    </message>
+    <message>
+        <source>Tips Type</source>
+        <translation>提示类型</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>IPC Event Linkage</source>
+        <translation>IPC事件联动</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>IPC Network Abort Alarm</source>
+        <translation>IPC断网报警</translation>
+    </message>
+    <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Human Detection</source>
+        <translation>人形检测</translation>
+    </message>
+    <message>
+        <source>Vehicle Detection</source>
+        <translation>车辆检测</translation>
+    </message>
+    <message>
+        <source>Device is not set!</source>
+        <translation>未设置设备！</translation>
+    </message>
+    <message>
+        <source>Login error lock time cannot be empty!</source>
+        <translation>登录错误锁定时间不能为空！</translation>
+    </message>
+    <message>
+        <source>Login error times cannot be empty!</source>
+        <translation>登录错误次数不能为空！</translation>
+    </message>
+    <message>
+        <source>Login error times must be between %1 and %2!</source>
+        <translation>登录错误次数必须在 %1 到 %2 之间！</translation>
     </message>
 </context>
 </TS>

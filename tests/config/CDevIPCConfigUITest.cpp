@@ -82,7 +82,9 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
-        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN)
+        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
+            nTab == CDevIPCConfigUI::TAB_ENCODE || nTab == CDevIPCConfigUI::TAB_PROFILE ||
+            nTab == CDevIPCConfigUI::TAB_FUNCTION)
             continue; // built: they read
         QAbstractButton* pButton = pPage->NavButton(nTab);
         pButton->click();

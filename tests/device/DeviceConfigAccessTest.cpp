@@ -144,9 +144,9 @@ TEST_F(DeviceConfigAccessTest, NamedAndNumberedTransportsReportTheCall)
     char szTiny[8] = {};
     EXPECT_FALSE(pDevice->ConfigNamedWrite("NoSuchRecord", 0, 64, 5000, szTiny, sizeof(szTiny)));
     EXPECT_EQ(RequestLog(), "");
-    // The simulated devices answer no numbered configuration yet: the call fails with a code.
+    // A numbered configuration the device does not know: the call fails with a code.
     int32_t nRecord[8] = {static_cast<int32_t>(sizeof(nRecord))};
-    EXPECT_FALSE(pDevice->ConfigNumberedRead(1300, 0, nRecord, sizeof(nRecord), 5000));
+    EXPECT_FALSE(pDevice->ConfigNumberedRead(9999, 0, nRecord, sizeof(nRecord), 5000));
     EXPECT_NE(CDevice::ConfigFailureCode(), 0u);
 }
 

@@ -213,7 +213,7 @@ TEST_F(CSimConfigTest, InjectedFailuresReachTheCaller)
 TEST_F(CSimConfigTest, WrittenConfigurationsHoldPerChannel)
 {
     std::vector<char> vecText(40960);
-    EXPECT_FALSE(BK_GetNamedConfig(m_lCfg1, "Encode", 0, vecText.data(), 40960, nullptr, 5000));
+    EXPECT_FALSE(BK_GetNamedConfig(m_lCfg1, "NoSuchTable", 0, vecText.data(), 40960, nullptr, 5000));
     ASSERT_TRUE(BK_GetNamedConfig(m_lCfg2, "Encode", 1, vecText.data(), 40960, nullptr, 5000));
     EXPECT_EQ(Parse(vecText.data())["params"]["table"]["MainFormat"][0]["Video"]["BitRate"].asInt(), 2048);
 

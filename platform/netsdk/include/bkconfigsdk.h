@@ -132,19 +132,7 @@ BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuChannels, 632);
 BK_CHECK_OFFSET(BK_CFG_VSP_GAYS_INFO, stuAlarms, 18040);
 // System settings: "General", "AutoMaintain", "Locales", "NTP"
 // ---------------------------------------------------------------------------------------------------------------
-// The "General" record; texts are UTF-8.
-typedef struct BK_CFG_GENERAL_INFO
-{
-    int32_t nLocalNo;             // 0
-    char szMachineName[256];      // 4
-    char szMachineAddress[256];   // 260
-    char szMachineGroup[256];     // 516
-    int32_t bLockLoginEnable;     // 772
-    int32_t nLockLoginTimes;      // 776
-    uint8_t byReserved[1016];     // 780
-} BK_CFG_GENERAL_INFO;
-BK_CHECK_SIZE(BK_CFG_GENERAL_INFO, 1796);
-BK_CHECK_OFFSET(BK_CFG_GENERAL_INFO, szMachineName, 4);
+// "General" is BK_GENERAL_CFG of bkcamera.h, shared with the exception page.
 
 typedef struct BK_CFG_AUTO_MAINTAIN
 {

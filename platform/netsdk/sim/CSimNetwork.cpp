@@ -6,6 +6,7 @@
 #include "SimAddress.h"
 #include "SimDocuments.h"
 #include "SimUpgrade.h"
+#include "SimCameraFunction.h"
 #include "SimLastError.h"
 #include "SimSystem.h"
 
@@ -735,6 +736,7 @@ bool CSimNetwork::GetDevConfig(BK_HANDLE lLoginID, uint32_t dwCommand, int nChan
         const std::time_t tNow = std::time(nullptr);
         std::tm stTm{};
         gmtime_r(&tNow, &stTm);
+        SimFixedTimeOfDay(*stCall.pDevice, stTm);
         BK_DEVICE_TIME stTime{stTm.tm_year + 1900, stTm.tm_mon + 1, stTm.tm_mday, stTm.tm_hour, stTm.tm_min,
                               stTm.tm_sec};
         std::memcpy(pOut, &stTime, sizeof(stTime));
@@ -946,30 +948,6 @@ bool CSimNetwork::TakeRestartAnswer(SIM_DEVICE& d)
     if (!bChanged || d.nRestartAnswer == 0)
         return false;
     SimSetLastError(d.nRestartAnswer);
-    return true;
-}
-
-bool CSimNetwork::NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer,
-                                 uint32_t nSize, int nWaitTime)
-{
-    if (pBuffer == nullptr) {
-        SimSetLastError(BK_ERR_ILLEGAL_PARAM);
-        return false;
-    }
-    CALL stCall;
-    if (!BeginCall(lLoginID, bSet ? "SetConfig" : "GetConfig", {std::to_string(nNumber)}, nWaitTime, stCall))
-        return false;
-    const SIM_NUMBERED_ANSWER fnAnswer = FindNumberedAnswer(nNumber);
-    if (fnAnswer == nullptr) {
-        SimSetLastError(BK_ERR_NOT_SUPPORTED);
-        return false;
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    uint32_t nError = 0;
-    if (!fnAnswer(*stCall.pDevice, bSet, nChannel, pBuffer, nSize, nError)) {
-        SimSetLastError(nError);
-        return false;
-    }
     return true;
 }
 

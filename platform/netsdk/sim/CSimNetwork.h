@@ -72,9 +72,10 @@ public:
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // Query by type, answered by the family that registered the type.
     bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
-    // Numbered configuration (get or set) answered by the dispatch table's rows.
+    // Numbered configuration and system-information queries (CSimNetworkNumbered.cpp).
     bool NumberedConfig(BK_HANDLE lLoginID, bool bSet, int nNumber, int nChannel, void* pBuffer, uint32_t nSize,
                         int nWaitTime);
+    bool QuerySystemInfo(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
     // A call answered by a family file with the session's device under the network's lock (system operations).
     // fnAnswer returns false with nError set; bDropSessions ends the device's sessions after the answer.
     using DEVICE_CALL = std::function<bool(SIM_DEVICE& stDevice, uint32_t& nError, bool& bDropSessions)>;

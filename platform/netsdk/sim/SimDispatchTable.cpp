@@ -1,10 +1,17 @@
 #include "SimDispatchTable.h"
 
+#include "SimCameraEncode.h"
+#include "SimCameraFunction.h"
+#include "SimCameraImage.h"
 #include "SimConfigAccess.h"
+#include "SimEvents.h"
 #include "SimGB28181.h"
+#include "SimGeneral.h"
 #include "SimNetworkPorts.h"
 #include "SimStorage.h"
 #include "SimSystem.h"
+
+#include "bkcamera.h"
 
 #include "bknetsdk.h"
 
@@ -51,11 +58,32 @@ const RPC_ROW RPC_ROWS[] = {
     {"ConfigRestore.checkRestoreModule", &AnswerCheckRestoreModule},
     {"ConfigRestore.restoreModule", &AnswerRestoreModule},
     {"TrafficDeviceFunc.resetSystem", &AnswerTrafficResetSystem},
+    // Camera families.
+    {"encode.getConfigCaps", &AnswerEncodeCaps},
+    {"IOT.getProperties", &AnswerIotGet},
+    {"IOT.setProperties", &AnswerIotSet},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
     {BK_QUERY_LEVEL_DIGIT, &AnswerLevelDigit},
     {BK_QUERY_PASSWORD_RULES, &AnswerPasswordRules},
+    {BK_QUERY_LIGHT_CAPS, &AnswerLightCaps},
+};
+
+const QUERY_ROW SYSINFO_ROWS[] = {
+    {BK_SYSINFO_ENCODE_CAPS, &AnswerEncodeCapsRecord},
+};
+
+const NUMBERED_ROW NUMBERED_ROWS[] = {
+    {BK_CFG_CONFIG_PROFILE, &AnswerConfigProfile},
+    {BK_CFG_VIDEO_COLOR, &AnswerImageRecord},
+    {BK_CFG_VIDEO_FLIP, &AnswerImageRecord},
+    {BK_CFG_VIDEO_EXPOSURE, &AnswerImageRecord},
+    {BK_CFG_VIDEO_BACKLIGHT, &AnswerImageRecord},
+    {BK_CFG_VIDEO_DAYNIGHT, &AnswerImageRecord},
+    {BK_CFG_LIGHT_MODE, &AnswerLightMode},
+    {BK_CFG_SMART_TRACK, &AnswerSmartTrack},
+    {BK_CFG_CMD_GB28181, &AnswerGB28181Config},
 };
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
@@ -69,16 +97,35 @@ const DEFAULT_ROW DEFAULT_ROWS[] = {
     // GB28181.
     {"VSP_GAYS", &DefaultGaysTable},
     // System settings (device-wide).
-    {"General", &DefaultGeneralTable},
     {"Language", &DefaultLanguageTable},
     {"RemoteDeviceTimeSynchronization", &DefaultTimeSyncTable},
     {"AutoMaintain", &DefaultAutoMaintainTable},
     {"Locales", &DefaultLocalesTable},
     {"NTP", &DefaultNtpTable},
-};
-
-const NUMBERED_ROW NUMBERED_ROWS[] = {
-    {BK_CFG_CMD_GB28181, &AnswerGB28181Config},
+    // Camera families.
+    {"Encode", &DefaultEncodeTable},
+    {"ChannelTitle", &DefaultChannelTitle},
+    {"VideoWidget", &DefaultVideoWidget},
+    {"VideoInSharpness", &DefaultSharpness},
+    {"VideoColor", &DefaultVideoColor},
+    {"VideoInExposure", &DefaultVideoExposure},
+    {"Lighting", &DefaultLighting},
+    {"Lighting_V2", &DefaultLightingV2},
+    {"RecordMode", &DefaultRecordMode},
+    {"DeviceAbility", &DefaultDeviceAbility},
+    {"MotionDetect", &DefaultMotionDetect},
+    {"SmartMotionDetect", &DefaultSmartMotionDetect},
+    {"LightGlobal", &DefaultLightGlobal},
+    // Events and exceptions.
+    {"General", &DefaultGeneralTable},
+    {"StorageNotExist", &DefaultExceptionEvent},
+    {"StorageFailure", &DefaultExceptionEvent},
+    {"IPConflict", &DefaultExceptionEvent},
+    {"MacConflict", &DefaultExceptionEvent},
+    {"NetAbort", &DefaultExceptionEvent},
+    {"NetMonitorAbort", &DefaultNetMonitorAbort},
+    {"IntelligentHumanDetect", &DefaultDetectEvent},
+    {"IntelligentVehicleDetect", &DefaultDetectEvent},
 };
 
 thread_local int t_nAnswerDelayMs = 0;
@@ -134,6 +181,15 @@ SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber)
 {
     for (const NUMBERED_ROW& stRow : NUMBERED_ROWS) {
         if (stRow.nNumber == nNumber)
+            return stRow.fnAnswer;
+    }
+    return nullptr;
+}
+
+SIM_SYSINFO_ANSWER FindSystemInfoAnswer(int nType)
+{
+    for (const QUERY_ROW& stRow : SYSINFO_ROWS) {
+        if (stRow.nType == nType)
             return stRow.fnAnswer;
     }
     return nullptr;

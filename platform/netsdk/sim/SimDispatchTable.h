@@ -18,10 +18,15 @@ using SIM_QUERY_ANSWER = bool (*)(SIM_DEVICE& stDevice, const void* pIn, void* p
 // A default table of a configuration name for a channel (-1 device-wide); false when the device has none.
 using SIM_DEFAULT_TABLE = bool (*)(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);
 
-// A numbered configuration: fills (get) or takes (set) the record in pBuffer; false with nError set on refusal.
-using SIM_NUMBERED_ANSWER = bool (*)(SIM_DEVICE& stDevice, bool bSet, int nChannel, void* pBuffer, uint32_t nSize,
-                                     uint32_t& nError);
+// A numbered configuration command: reads into or writes from the record in pBuffer (nSize bytes); false with
+// nError set when the device refuses.
+using SIM_NUMBERED_ANSWER = bool (*)(SIM_DEVICE& stDevice, int nNumber, bool bSet, int nChannel, void* pBuffer,
+                                     uint32_t nSize, uint32_t& nError);
+// A system-information query: like a query by type.
+using SIM_SYSINFO_ANSWER = SIM_QUERY_ANSWER;
 
+SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber);
+SIM_SYSINFO_ANSWER FindSystemInfoAnswer(int nType);
 // Answer of an RPC method; a method "<module>.factory.instance" is matched by its suffix. nullptr: none.
 SIM_RPC_ANSWER FindRpcAnswer(const std::string& strMethod);
 SIM_QUERY_ANSWER FindQueryAnswer(int nType);
@@ -31,4 +36,3 @@ SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName);
 // released (per thread, taken once).
 void SimDelayAnswer(int nMs);
 int SimTakeAnswerDelay();
-SIM_NUMBERED_ANSWER FindNumberedAnswer(int nNumber);

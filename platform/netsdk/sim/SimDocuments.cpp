@@ -306,12 +306,18 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
             jsTable = itChannel->second;
             return true;
         }
+        // A table kept device-wide as an array of channels answers every channel.
+        itChannel = itName->second.find(-1);
+        if (nChannel >= 0 && itChannel != itName->second.end() && itChannel->second.isArray()) {
+            jsTable = itChannel->second;
+            return true;
+        }
     }
     if (IsBuiltinName(strName))
         return BuiltinTable(d, nAnchor, strName, jsTable);
     if (nChannel == -1 && BuiltinTable(d, nAnchor, strName, jsTable))
         return true;
-    // A channel table never written holds the family's default.
+    // A table never written holds the family's default.
     const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);
     return fnDefault != nullptr && fnDefault(d, nChannel, jsTable);
 }
@@ -320,8 +326,9 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
                     const Json::Value& jsTable, uint32_t& nError, bool& bAddressChanged)
 {
     bAddressChanged = false;
-    // "Language" is the one configuration whose table is a bare text.
-    if (!jsTable.isObject() && !(strName == "Language" && jsTable.isString())) {
+    // "Language" is the one configuration whose table is a bare text; channel tables may be arrays.
+    if (!jsTable.isObject() && !(strName == "Language" && jsTable.isString()) &&
+        (IsBuiltinName(strName) || !jsTable.isArray())) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
     }
@@ -341,6 +348,19 @@ bool SetConfigTable(SIM_DEVICE& d, uint32_t nAnchor, const std::string& strName,
     if (nChannel >= d.nChannels && nChannel != -1) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
+    }
+    // One channel's element of a table kept as an array of channels.
+    Json::Value jsCurrent;
+    if (nChannel >= 0 && jsTable.isObject() && GetConfigTable(d, nAnchor, strName, nChannel, jsCurrent) &&
+        jsCurrent.isArray()) {
+        if (nChannel >= static_cast<int>(jsCurrent.size())) {
+            nError = BK_ERR_ILLEGAL_PARAM;
+            return false;
+        }
+        jsCurrent[static_cast<Json::ArrayIndex>(nChannel)] = jsTable;
+        d.mapConfigs[strName][-1] = jsCurrent;
+        d.mapConfigs[strName].erase(nChannel);
+        return true;
     }
     d.mapConfigs[strName][nChannel] = jsTable;
     return true;

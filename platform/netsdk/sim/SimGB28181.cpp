@@ -162,7 +162,8 @@ bool DefaultGaysTable(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
     return true;
 }
 
-bool AnswerGB28181Config(SIM_DEVICE& d, bool bSet, int nChannel, void* pBuffer, uint32_t nSize, uint32_t& nError)
+bool AnswerGB28181Config(SIM_DEVICE& d, int /*nNumber*/, bool bSet, int nChannel, void* pBuffer, uint32_t nSize,
+                         uint32_t& nError)
 {
     if (LevelDigit(d) < 3) {
         nError = BK_ERR_NOT_SUPPORTED;

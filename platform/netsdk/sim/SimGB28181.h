@@ -11,5 +11,5 @@
 // others.
 
 bool DefaultGaysTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);
-bool AnswerGB28181Config(SIM_DEVICE& stDevice, bool bSet, int nChannel, void* pBuffer, uint32_t nSize,
+bool AnswerGB28181Config(SIM_DEVICE& stDevice, int nNumber, bool bSet, int nChannel, void* pBuffer, uint32_t nSize,
                          uint32_t& nError);

@@ -148,6 +148,8 @@ struct SIM_DEVICE
     int nGbServers = 2;
 
     SIM_SYSTEM_STATE stSystem;
+    // Numbered configuration records as the device keeps them: "<number>@<channel>[#<profile>]" -> bytes.
+    std::map<std::string, std::string> mapRecords;
 
     // Sessions counted on the device (the SDK's open handles plus those abandoned without logout).
     int nSessions = 0;

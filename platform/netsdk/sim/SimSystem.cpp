@@ -12,7 +12,6 @@ namespace {
 const char CONFIG_FILE_MAGIC[] = "VDPXCFG1\n";
 const int32_t CONFIG_FILE_MAX = 1024 * 1024;
 const int DEFAULT_TIME_SYNC_PERIOD = 1440;
-const int DEFAULT_GENERAL_LOCAL_NO = 8;
 
 void Refuse(Json::Value& jsReply, const char* szMessage)
 {
@@ -41,20 +40,6 @@ int32_t SizeField(const void* pRecord)
 }
 
 } // namespace
-
-bool DefaultGeneralTable(const SIM_DEVICE& d, int nChannel, Json::Value& js)
-{
-    if (nChannel != -1)
-        return false;
-    js = Json::Value(Json::objectValue);
-    js["LocalNo"] = DEFAULT_GENERAL_LOCAL_NO;
-    js["MachineName"] = d.strName;
-    js["MachineAddress"] = "";
-    js["MachineGroup"] = "";
-    js["LockLoginEnable"] = true;
-    js["LockLoginTimes"] = d.nLockThreshold;
-    return true;
-}
 
 bool DefaultLanguageTable(const SIM_DEVICE& d, int nChannel, Json::Value& js)
 {

@@ -14,7 +14,6 @@
 // held (dispatch-table rows and CSimNetwork::DeviceCall answers).
 
 // Configuration defaults (channel -1).
-bool DefaultGeneralTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);
 bool DefaultLanguageTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);
 bool DefaultTimeSyncTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);
 bool DefaultAutoMaintainTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable);

@@ -1,0 +1,194 @@
+#include "SimCameraImage.h"
+
+#include "bkcamera.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool ChannelOk(const SIM_DEVICE& d, int nChannel)
+{
+    return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
+}
+
+void DefaultColor(const SIM_DEVICE&, void* p)
+{
+    auto* r = static_cast<BK_VIDEO_COLOR_CFG*>(p);
+    r->nBrightness = 50;
+    r->nContrast = 50;
+    r->nSaturation = 50;
+    r->nHue = 50;
+    r->nGamma = 50;
+}
+
+void DefaultBacklight(const SIM_DEVICE&, void* p)
+{
+    static_cast<BK_VIDEO_BACKLIGHT_CFG*>(p)->nLevel = 50;
+}
+
+void DefaultDayNight(const SIM_DEVICE&, void* p)
+{
+    auto* r = static_cast<BK_VIDEO_DAYNIGHT_CFG*>(p);
+    r->nMode = 1;
+    r->nDelay = 6;
+    r->nSensitivity = 2;
+}
+
+void DefaultExposure(const SIM_DEVICE&, void* p)
+{
+    static_cast<BK_VIDEO_EXPOSURE_CFG*>(p)->nGain = 50;
+}
+
+void DefaultFlip(const SIM_DEVICE&, void*) {}
+
+bool ImageOnly(const SIM_DEVICE& d)
+{
+    return d.strKind == "IPC";
+}
+
+} // namespace
+
+bool SimNumberedRecord(SIM_DEVICE& d, bool bSet, int nNumber, int nChannel, int nProfile, void* pBuffer,
+                       uint32_t nSize, uint32_t nExpectedSize, void (*fnDefault)(const SIM_DEVICE&, void*),
+                       uint32_t& nError)
+{
+    int32_t nDeclared = 0;
+    std::memcpy(&nDeclared, pBuffer, sizeof(nDeclared));
+    if (nSize != nExpectedSize || nDeclared != static_cast<int32_t>(nExpectedSize) || !ChannelOk(d, nChannel)) {
+        nError = BK_ERR_ILLEGAL_PARAM;
+        return false;
+    }
+    const std::string strKey = std::to_string(nNumber) + "@" + std::to_string(nChannel) +
+                               (nProfile >= 0 ? "#" + std::to_string(nProfile) : std::string());
+    if (bSet) {
+        d.mapRecords[strKey].assign(static_cast<const char*>(pBuffer), nSize);
+        return true;
+    }
+    auto it = d.mapRecords.find(strKey);
+    if (it != d.mapRecords.end() && it->second.size() == nSize) {
+        std::memcpy(pBuffer, it->second.data(), nSize);
+        return true;
+    }
+    std::memset(pBuffer, 0, nSize);
+    std::memcpy(pBuffer, &nDeclared, sizeof(nDeclared));
+    if (fnDefault)
+        fnDefault(d, pBuffer);
+    return true;
+}
+
+bool AnswerImageRecord(SIM_DEVICE& d, int nNumber, bool bSet, int nChannel, void* pBuffer, uint32_t nSize,
+                       uint32_t& nError)
+{
+    struct KIND
+    {
+        int nNumber;
+        uint32_t nSize;
+        bool bProfile;
+        void (*fnDefault)(const SIM_DEVICE&, void*);
+    };
+    static const KIND KINDS[] = {
+        {BK_CFG_VIDEO_COLOR, sizeof(BK_VIDEO_COLOR_CFG), true, &DefaultColor},
+        {BK_CFG_VIDEO_BACKLIGHT, sizeof(BK_VIDEO_BACKLIGHT_CFG), true, &DefaultBacklight},
+        {BK_CFG_VIDEO_DAYNIGHT, sizeof(BK_VIDEO_DAYNIGHT_CFG), true, &DefaultDayNight},
+        {BK_CFG_VIDEO_EXPOSURE, sizeof(BK_VIDEO_EXPOSURE_CFG), true, &DefaultExposure},
+        {BK_CFG_VIDEO_FLIP, sizeof(BK_VIDEO_FLIP_CFG), false, &DefaultFlip},
+    };
+    // A recorder has colour only.
+    if (!ImageOnly(d) && nNumber != BK_CFG_VIDEO_COLOR) {
+        nError = BK_ERR_NOT_SUPPORTED;
+        return false;
+    }
+    for (const KIND& k : KINDS) {
+        if (k.nNumber != nNumber)
+            continue;
+        if (nSize < 8) {
+            nError = BK_ERR_ILLEGAL_PARAM;
+            return false;
+        }
+        // Kept per profile; the record a reader gets back carries the profile it asked for.
+        int32_t nProfile = -1;
+        if (k.bProfile) {
+            std::memcpy(&nProfile, static_cast<const char*>(pBuffer) + 4, sizeof(nProfile));
+            if (nProfile < 0 || nProfile > 2) {
+                nError = BK_ERR_ILLEGAL_PARAM;
+                return false;
+            }
+        }
+        if (!SimNumberedRecord(d, bSet, nNumber, nChannel, nProfile, pBuffer, nSize, k.nSize, k.fnDefault, nError))
+            return false;
+        if (k.bProfile && !bSet)
+            std::memcpy(static_cast<char*>(pBuffer) + 4, &nProfile, sizeof(nProfile));
+        return true;
+    }
+    nError = BK_ERR_NOT_SUPPORTED;
+    return false;
+}
+
+bool DefaultChannelTitle(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
+{
+    if (!ChannelOk(d, nChannel))
+        return false;
+    jsTable = Json::Value(Json::objectValue);
+    jsTable["Name"] = "Channel " + std::to_string(nChannel + 1);
+    return true;
+}
+
+bool DefaultVideoWidget(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
+{
+    if (!ChannelOk(d, nChannel))
+        return false;
+    jsTable = Json::Value(Json::objectValue);
+    jsTable["ChannelTitle"]["EncodeBlend"] = true;
+    jsTable["ChannelTitle"]["Rect"] = Json::Value(Json::arrayValue);
+    for (int n : {0, 0, 2048, 512})
+        jsTable["ChannelTitle"]["Rect"].append(n);
+    jsTable["TimeTitle"]["EncodeBlend"] = true;
+    jsTable["TimeTitle"]["ShowWeek"] = false;
+    return true;
+}
+
+bool DefaultSharpness(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
+{
+    if (!ChannelOk(d, nChannel) || !ImageOnly(d))
+        return false;
+    jsTable = Json::Value(Json::arrayValue);
+    for (int n = 0; n < 3; ++n) {
+        Json::Value jsEntry(Json::objectValue);
+        jsEntry["Mode"] = 0;
+        jsEntry["Sharpness"] = 50;
+        jsEntry["Level"] = 0;
+        jsTable.append(jsEntry);
+    }
+    return true;
+}
+
+bool DefaultVideoColor(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
+{
+    if (!ChannelOk(d, nChannel))
+        return false;
+    jsTable = Json::Value(Json::arrayValue);
+    for (int n = 0; n < 3; ++n) {
+        Json::Value jsEntry(Json::objectValue);
+        for (const char* szKey : {"Brightness", "Contrast", "Saturation", "Hue", "Gamma"})
+            jsEntry[szKey] = 50;
+        jsTable.append(jsEntry);
+    }
+    return true;
+}
+
+bool DefaultVideoExposure(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
+{
+    if (!ChannelOk(d, nChannel) || !ImageOnly(d))
+        return false;
+    jsTable = Json::Value(Json::arrayValue);
+    for (int n = 0; n < 3; ++n) {
+        Json::Value jsEntry(Json::objectValue);
+        jsEntry["Mode"] = 0;
+        jsEntry["Gain"] = Json::Value(Json::arrayValue);
+        jsEntry["Gain"].append(0);
+        jsEntry["Gain"].append(50);
+        jsTable.append(jsEntry);
+    }
+    return true;
+}
