@@ -1,5 +1,7 @@
 #include "bkconfigsdk.h"
 
+#include "ConfigAccessFilter.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -195,6 +197,14 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_DVRIP_INFO));
             return true;
         }
+        if (strName == "AccessFilter" && dwOutBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO)) {
+            auto pRecord = std::make_unique<BK_CFG_ACCESS_FILTER_INFO>();
+            std::memset(pRecord.get(), 0, sizeof(BK_CFG_ACCESS_FILTER_INFO));
+            if (!TableOf(szInBuffer, jsTable) || !ParseAccessFilter(jsTable, *pRecord))
+                return false;
+            std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_ACCESS_FILTER_INFO));
+            return true;
+        }
     } catch (...) {
     }
     return false;
@@ -212,6 +222,8 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackNetwork(*static_cast<const BK_CFG_NETWORK_INFO*>(pInBuffer));
         else if (strName == "DVRIP" && dwInBufferSize == sizeof(BK_CFG_DVRIP_INFO))
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
+        else if (strName == "AccessFilter" && dwInBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO))
+            jsTable = PackAccessFilter(*static_cast<const BK_CFG_ACCESS_FILTER_INFO*>(pInBuffer));
         else
             return false;
         Json::Value jsRoot(Json::objectValue);

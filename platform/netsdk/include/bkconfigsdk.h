@@ -89,3 +89,25 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
 // Packs a record into the named configuration's JSON text (NUL-terminated); false when it does not fit.
 BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dwInBufferSize, char* szOutBuffer,
                           uint32_t dwOutBufferSize);
+
+// ---------------------------------------------------------------------------------------------------------------
+// "AccessFilter": the device's IP allow list and block list (device-wide, channel -1)
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_ACCESS_FILTER_MAX 1024
+typedef struct BK_CFG_ACCESS_FILTER_INFO
+{
+    int32_t dwSize;                                   // 0: 204820
+    int32_t bEnable;                                  // 4
+    int32_t nType;                                    // 8: 1 allow list, 0 block list
+    int32_t nAllowCount;                              // 12
+    char szAllow[BK_ACCESS_FILTER_MAX][96];           // 16: "start-end"
+    int32_t nBlockCount;                              // 98320
+    char szBlock[BK_ACCESS_FILTER_MAX][96];           // 98324
+    int32_t bAllowEnable[BK_ACCESS_FILTER_MAX];       // 196628
+    int32_t bBlockEnable[BK_ACCESS_FILTER_MAX];       // 200724
+} BK_CFG_ACCESS_FILTER_INFO;
+BK_CHECK_SIZE(BK_CFG_ACCESS_FILTER_INFO, 204820);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, nBlockCount, 98320);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, szBlock, 98324);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, bAllowEnable, 196628);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, bBlockEnable, 200724);

@@ -1,5 +1,6 @@
 #include "SimDispatchTable.h"
 
+#include "SimAccessFilter.h"
 #include "SimConfigAccess.h"
 
 #include "bknetsdk.h"
@@ -36,6 +37,7 @@ const QUERY_ROW QUERY_ROWS[] = {
 
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
+    {"AccessFilter", &DefaultAccessFilterTable},
 };
 
 bool EndsWith(const std::string& strText, const char* szSuffix)

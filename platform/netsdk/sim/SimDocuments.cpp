@@ -262,8 +262,10 @@ bool GetConfigTable(const SIM_DEVICE& d, uint32_t nAnchor, const std::string& st
             return true;
         }
     }
-    if (nChannel == -1 || IsBuiltinName(strName))
+    if (IsBuiltinName(strName))
         return BuiltinTable(d, nAnchor, strName, jsTable);
+    if (nChannel == -1 && BuiltinTable(d, nAnchor, strName, jsTable))
+        return true;
     // A channel table never written holds the family's default.
     const SIM_DEFAULT_TABLE fnDefault = FindDefaultTable(strName);
     return fnDefault != nullptr && fnDefault(d, nChannel, jsTable);
