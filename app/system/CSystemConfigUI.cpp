@@ -37,6 +37,7 @@ void CSystemConfigUI::InitUI()
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(10, 10, 0, 10);
     pLayout->addLayout(pLeft);
+    InitBatchControls(pLayout);
     pLayout->addStretch();
     PostInitUI();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class IDevice;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -51,10 +52,20 @@ public:
     // System operations started and not yet answered.
     std::atomic<int> m_nRunningOps{0};
 
+    // Batch workbooks (CSystemConfigUIBatch.cpp).
+    static int BatchOpFromComboIndex(int nIndex);
+
+public slots:
+    void SlotBtnOpenXlsxModuleClicked();
+    void SlotBtnOperateXlsxModuleClicked();
+
 protected:
     virtual void InitUI();
 
 private:
+    void InitBatchControls(QBoxLayout* pLayout);
+    void ShowBatchMsg(const QString& strText, bool bModal);
+    void OnBatchRunEnded();
     QTreeWidgetItem* FindItem(const IDevice* pDevice) const;
     // Empties the tree and its lookups together.
     void ClearTree();
