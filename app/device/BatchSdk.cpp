@@ -50,6 +50,13 @@ void SearchCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
 } // namespace
 
 static_assert(sizeof(DEVICE_SEARCH_RECORD_UNICAST) == SEARCH_RECORD_SIZE, "search record size");
+static_assert(sizeof(BK_CFG_ENCODE_INFO) == ENCODE_RECORD_SIZE &&
+                  offsetof(BK_CFG_ENCODE_INFO, emCompression) == ENCODE_COMPRESSION_OFFSET &&
+                  offsetof(BK_CFG_ENCODE_INFO, nBitRate) == ENCODE_MAIN_STREAM_OFFSET &&
+                  offsetof(BK_CFG_ENCODE_INFO, emProfile) == ENCODE_PROFILE_OFFSET,
+              "encode record layout");
+static_assert(sizeof(BK_CFG_SMART_ENCODE_INFO) == SMART_ENCODE_RECORD_SIZE, "smart encode record size");
+static_assert(BK_CAMERA_STATE_CONNECTED == CHANNEL_CONNECTED, "connected state");
 static_assert(sizeof(ACCESS_FILTER_RECORD) == sizeof(BK_CFG_ACCESS_FILTER_INFO), "access filter size");
 static_assert(offsetof(ACCESS_FILTER_RECORD, nBlockCount) == offsetof(BK_CFG_ACCESS_FILTER_INFO, nBlockCount) &&
                   offsetof(ACCESS_FILTER_RECORD, szBlock) == offsetof(BK_CFG_ACCESS_FILTER_INFO, szBlock) &&
@@ -149,6 +156,30 @@ bool PackConfig(const char* szName, const void* pRecord, uint32_t nRecordSize, c
 bool QuerySystemInfo(int32_t lHandle, int nType, const void* pIn, void* pOut, int nWaitMs)
 {
     return BK_QuerySystemInfo(lHandle, nType, pIn, pOut, nWaitMs);
+}
+
+bool QueryChannelStates(int32_t lHandle, int nCapacity, std::vector<int32_t>& vecStates, int nWaitMs)
+{
+    vecStates.clear();
+    if (nCapacity < 1)
+        nCapacity = 1;
+    auto pIn = std::make_unique<tagNET_IN_GET_CAMERA_STATEINFO>();
+    std::memset(pIn.get(), 0, sizeof(*pIn));
+    pIn->dwSize = sizeof(*pIn);
+    pIn->bGetAllFlag = 1;
+    std::vector<tagNET_CAMERA_STATE_INFO> vecEntries(static_cast<size_t>(nCapacity));
+    std::memset(vecEntries.data(), 0, vecEntries.size() * sizeof(tagNET_CAMERA_STATE_INFO));
+    tagNET_OUT_GET_CAMERA_STATEINFO stOut = {};
+    stOut.dwSize = sizeof(stOut);
+    stOut.nMaxNum = nCapacity;
+    stOut.pCameraStateInfo = vecEntries.data();
+    if (!BK_QuerySystemInfo(lHandle, BK_SYSINFO_CAMERA_STATE, pIn.get(), &stOut, nWaitMs))
+        return false;
+    // The device's count is not trusted beyond the entries given to it.
+    const int nValid = std::max(0, std::min(stOut.nValidNum, nCapacity));
+    for (int i = 0; i < nValid; ++i)
+        vecStates.push_back(vecEntries[static_cast<size_t>(i)].emConnectionState);
+    return true;
 }
 
 bool Reboot(int32_t lHandle)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The device SDK calls of the batch-workbook engine, so that the engine (app/system) never includes an SDK
 // header. Handles are the SDK's login handles (0: none). Every call is synchronous on the calling thread.
@@ -26,6 +27,14 @@ struct ACCESS_FILTER_RECORD
     int32_t bAllowEnable[ACCESS_FILTER_MAX];
     int32_t bBlockEnable[ACCESS_FILTER_MAX];
 };
+
+// The packer's "Encode" record of a channel and the fields the batch engine sets; "SmartEncode" record.
+constexpr uint32_t ENCODE_RECORD_SIZE = 2832;
+constexpr int ENCODE_COMPRESSION_OFFSET = 92; // int32: 7 H.264, 8 H.265
+constexpr int ENCODE_MAIN_STREAM_OFFSET = 108;
+constexpr int ENCODE_PROFILE_OFFSET = 128;
+constexpr uint32_t SMART_ENCODE_RECORD_SIZE = 260; // int32 switch at 0
+constexpr int CHANNEL_CONNECTED = 2;
 
 struct LOGIN_RESULT
 {
@@ -56,5 +65,8 @@ bool PackConfig(const char* szName, const void* pRecord, uint32_t nRecordSize, c
 // System-information query of a type with its in and out records.
 bool QuerySystemInfo(int32_t lHandle, int nType, const void* pIn, void* pOut, int nWaitMs);
 bool Reboot(int32_t lHandle);
+// Connection state of every channel (system-information type 14) for up to nCapacity channels; the states in
+// channel order. False when the device refuses the query.
+bool QueryChannelStates(int32_t lHandle, int nCapacity, std::vector<int32_t>& vecStates, int nWaitMs);
 
 } // namespace BatchSdk

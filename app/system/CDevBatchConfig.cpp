@@ -331,6 +331,9 @@ void CDevBatchConfig::RunRows(ENUM_BATCH_OPS eOp, int nLastRow)
         case BATCH_OP_ADD_BLOCKLIST:
             ProcessAccessFilterRow(nRow, 0);
             break;
+        case BATCH_OP_MODIFY_ENCODE:
+            ProcessEncodeRow(nRow);
+            break;
         default:
             // Passwords and upgrade have their own loops.
             return;

@@ -47,6 +47,11 @@ public:
     void ModifyIP(BATCH_MODIFY_IP_INFO* pInfo);
     bool ValidateAddressRanges(BATCH_ACCESS_FILTER_INFO* pInfo);
     void SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nListType);
+    void ModifyEncode(BATCH_ENCODE_INFO* pInfo);
+    // Column 7 of the encode sheet: 0 "false", 1 "true", 2 empty, 3 anything else.
+    static int SmartEncodeFromText(const QString& strText);
+    // Column 9 of the encode sheet.
+    static QString EncodeResultText(uint32_t nResult, bool bRebootOk);
 
     // The sheet of an operation (English; looked up translated first); nullptr outside 0..6.
     static const char* SheetName(int nOp);
@@ -94,6 +99,7 @@ private:
     void RunRows(ENUM_BATCH_OPS eOp, int nLastRow);
     void ProcessModifyIPRow(int nRow);
     void ProcessAccessFilterRow(int nRow, int nListType);
+    void ProcessEncodeRow(int nRow);
     QString CellText(int nRow, int nColumn) const;
     int CellInt(int nRow, int nColumn) const;
     // Columns 1 to 5; false (and "Invalid login method." in nResultColumn) for an unknown login method.

@@ -1,6 +1,7 @@
 #include "bkconfigsdk.h"
 
 #include "ConfigAccessFilter.h"
+#include "ConfigBatchEncode.h"
 
 #include <json/json.h>
 
@@ -197,6 +198,22 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_DVRIP_INFO));
             return true;
         }
+        if (strName == "Encode" && dwOutBufferSize == sizeof(BK_CFG_ENCODE_INFO)) {
+            BK_CFG_ENCODE_INFO stRecord;
+            std::memset(&stRecord, 0, sizeof(stRecord));
+            if (!TableOf(szInBuffer, jsTable) || !ParseEncode(jsTable, stRecord))
+                return false;
+            std::memcpy(pOutBuffer, &stRecord, sizeof(stRecord));
+            return true;
+        }
+        if (strName == "SmartEncode" && dwOutBufferSize == sizeof(BK_CFG_SMART_ENCODE_INFO)) {
+            BK_CFG_SMART_ENCODE_INFO stRecord;
+            std::memset(&stRecord, 0, sizeof(stRecord));
+            if (!TableOf(szInBuffer, jsTable) || !ParseSmartEncode(jsTable, stRecord))
+                return false;
+            std::memcpy(pOutBuffer, &stRecord, sizeof(stRecord));
+            return true;
+        }
         if (strName == "AccessFilter" && dwOutBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO)) {
             auto pRecord = std::make_unique<BK_CFG_ACCESS_FILTER_INFO>();
             std::memset(pRecord.get(), 0, sizeof(BK_CFG_ACCESS_FILTER_INFO));
@@ -222,6 +239,10 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackNetwork(*static_cast<const BK_CFG_NETWORK_INFO*>(pInBuffer));
         else if (strName == "DVRIP" && dwInBufferSize == sizeof(BK_CFG_DVRIP_INFO))
             jsTable = PackDvrip(*static_cast<const BK_CFG_DVRIP_INFO*>(pInBuffer));
+        else if (strName == "Encode" && dwInBufferSize == sizeof(BK_CFG_ENCODE_INFO))
+            jsTable = PackEncode(*static_cast<const BK_CFG_ENCODE_INFO*>(pInBuffer));
+        else if (strName == "SmartEncode" && dwInBufferSize == sizeof(BK_CFG_SMART_ENCODE_INFO))
+            jsTable = PackSmartEncode(*static_cast<const BK_CFG_SMART_ENCODE_INFO*>(pInBuffer));
         else if (strName == "AccessFilter" && dwInBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO))
             jsTable = PackAccessFilter(*static_cast<const BK_CFG_ACCESS_FILTER_INFO*>(pInBuffer));
         else

@@ -1,6 +1,7 @@
 #include "bknetsdk.h"
 
 #include "sim/CSimNetwork.h"
+#include "sim/SimDispatchTable.h"
 #include "sim/SimGuard.h"
 #include "sim/SimLastError.h"
 #include "sim/SimUpgrade.h"
@@ -152,7 +153,10 @@ BK_API bool BK_QueryByType(BK_HANDLE lLoginID, int32_t nType, const void* pIn, v
 
 BK_API bool BK_QuerySystemInfo(BK_HANDLE lLoginID, int32_t nType, const void* pIn, void* pOut, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("QuerySystemInfo"); });
+    return SimGuard(false, [&] {
+        return Net().AnswerSessionCall(lLoginID, "QuerySystemInfo", nType, FindSystemInfoAnswer(nType), pIn, pOut,
+                                       nWaitTime);
+    });
 }
 
 BK_API bool BK_QueryCapability(BK_HANDLE lLoginID, void* pRecord, int32_t nWaitTime)
@@ -388,7 +392,10 @@ BK_API bool BK_SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK
 
 BK_API bool BK_RebootDev(BK_HANDLE lLoginID)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("RebootDev"); });
+    return SimGuard(false, [&] {
+        return Net().AnswerSessionCall(lLoginID, "RebootDev", -1, FindDeviceOperation("RebootDev"), nullptr, nullptr,
+                                       0);
+    });
 }
 
 BK_API bool BK_ControlDevice(BK_HANDLE lLoginID, int32_t nType, void* pParam, int32_t nWaitTime)

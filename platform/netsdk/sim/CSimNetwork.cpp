@@ -936,6 +936,25 @@ bool CSimNetwork::QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, vo
     return true;
 }
 
+bool CSimNetwork::AnswerSessionCall(BK_HANDLE lLoginID, const char* szOperation, int nType,
+                                    SIM_QUERY_ANSWER fnAnswer, const void* pIn, void* pOut, int nWaitTime)
+{
+    CALL stCall;
+    if (!BeginCall(lLoginID, szOperation, {nType >= 0 ? std::to_string(nType) : std::string()}, nWaitTime, stCall))
+        return false;
+    if (fnAnswer == nullptr) {
+        SimSetLastError(BK_ERR_NOT_SUPPORTED);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint32_t nError = 0;
+    if (!fnAnswer(*stCall.pDevice, pIn, pOut, nError)) {
+        SimSetLastError(nError);
+        return false;
+    }
+    return true;
+}
+
 bool CSimNetwork::BeginDeviceCall(const char* szOperation, const std::string& strMac, const char* szLocalIp,
                                   const char* szDeviceIp, uint32_t dwWaitTime, SIM_DEVICE_PTR& pDevice)
 {

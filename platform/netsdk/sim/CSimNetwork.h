@@ -2,6 +2,7 @@
 
 #include "CSimDispatcher.h"
 #include "CSimFarmLoader.h"
+#include "SimDispatchTable.h"
 #include "SimRecords.h"
 
 #include "bknetsdk.h"
@@ -72,6 +73,9 @@ public:
     bool SetStreamStatCallback(BK_HANDLE lLoginID, BK_STREAM_STAT_CALLBACK cbStat, void* pUser);
     // Query by type, answered by the family that registered the type.
     bool QueryByType(BK_HANDLE lLoginID, int nType, const void* pIn, void* pOut, int nWaitTime);
+    // A session call answered by a family of the dispatch table (nType -1: none in the log); null: not supported.
+    bool AnswerSessionCall(BK_HANDLE lLoginID, const char* szOperation, int nType, SIM_QUERY_ANSWER fnAnswer,
+                           const void* pIn, void* pOut, int nWaitTime);
     // A call that the simulation does not answer yet: logged, fails with BK_ERR_NOT_SUPPORTED.
     bool Unsupported(const char* szOperation);
 

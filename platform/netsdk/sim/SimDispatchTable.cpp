@@ -2,6 +2,7 @@
 
 #include "SimAccessFilter.h"
 #include "SimConfigAccess.h"
+#include "SimSmartEncode.h"
 
 #include "bknetsdk.h"
 
@@ -38,6 +39,20 @@ const QUERY_ROW QUERY_ROWS[] = {
 const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"Record", &DefaultRecordTable},
     {"AccessFilter", &DefaultAccessFilterTable},
+    {"SmartEncode", &DefaultSmartEncodeTable},
+};
+
+// Batch encode: channel states and the reboot after a smart-encoding change.
+const QUERY_ROW SYSINFO_ROWS[] = {
+    {BK_SYSINFO_CAMERA_STATE, &AnswerCameraStates},
+};
+struct OPERATION_ROW
+{
+    const char* szOperation;
+    SIM_QUERY_ANSWER fnAnswer;
+};
+const OPERATION_ROW OPERATION_ROWS[] = {
+    {"RebootDev", &AnswerReboot},
 };
 
 bool EndsWith(const std::string& strText, const char* szSuffix)
@@ -71,6 +86,24 @@ SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName)
     for (const DEFAULT_ROW& stRow : DEFAULT_ROWS) {
         if (strName == stRow.szName)
             return stRow.fnTable;
+    }
+    return nullptr;
+}
+
+SIM_QUERY_ANSWER FindSystemInfoAnswer(int nType)
+{
+    for (const QUERY_ROW& stRow : SYSINFO_ROWS) {
+        if (stRow.nType == nType)
+            return stRow.fnAnswer;
+    }
+    return nullptr;
+}
+
+SIM_QUERY_ANSWER FindDeviceOperation(const std::string& strOperation)
+{
+    for (const OPERATION_ROW& stRow : OPERATION_ROWS) {
+        if (strOperation == stRow.szOperation)
+            return stRow.fnAnswer;
     }
     return nullptr;
 }

@@ -22,3 +22,7 @@ using SIM_DEFAULT_TABLE = bool (*)(const SIM_DEVICE& stDevice, int nChannel, Jso
 SIM_RPC_ANSWER FindRpcAnswer(const std::string& strMethod);
 SIM_QUERY_ANSWER FindQueryAnswer(int nType);
 SIM_DEFAULT_TABLE FindDefaultTable(const std::string& strName);
+// Answer of a system-information query type (BK_QuerySystemInfo); nullptr: none.
+SIM_QUERY_ANSWER FindSystemInfoAnswer(int nType);
+// Answer of a device operation without records (e.g. "RebootDev"); nullptr: none.
+SIM_QUERY_ANSWER FindDeviceOperation(const std::string& strOperation);
