@@ -145,7 +145,6 @@ void CDevBatchConfig::SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nList
                 pNew->nBlockCount = nCount;
             pNew->bEnable = nCount > 0 ? 1 : 0;
             pNew->nType = nListType;
-            std::fill(vecText.begin(), vecText.end(), '\0');
             if (!BatchSdk::PackConfig(FILTER_NAME, pNew.get(), sizeof(*pNew), vecText.data(), nTextSize))
                 pInfo->nResult = failure();
             else if (!BatchSdk::SetNamedConfig(lHandle, FILTER_NAME, -1, vecText.data(),

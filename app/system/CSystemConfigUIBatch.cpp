@@ -151,8 +151,11 @@ void CSystemConfigUI::SlotBtnOperateXlsxModuleClicked()
     // The run ends with one queued call, so nothing of the run reaches the page in the middle of another slot.
     QPointer<CSystemConfigUI> pPage(this);
     const bool bStarted = pEngine->StartBatch(strPath, static_cast<ENUM_BATCH_OPS>(nOp), [pPage]() {
+        QCoreApplication* pApp = QCoreApplication::instance();
+        if (!pApp)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            pApp,
             [pPage]() {
                 if (pPage)
                     pPage->OnBatchRunEnded();
