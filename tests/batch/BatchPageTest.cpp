@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <memory>
 
@@ -180,4 +181,39 @@ TEST_F(BatchPageTest, MissingTemplateSaysSo)
     m_pBtnTemplate->click();
     EXPECT_TRUE(m_urlOpener.Opened().isEmpty());
     EXPECT_EQ(PageMessage(), QStringLiteral("Failed to open. Please confim you have installed Excel software."));
+}
+
+TEST_F(BatchPageTest, ChineseTextsAndTheChineseTemplate)
+{
+    LoadFarm("farm-batch.json");
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(VD_BIN_DIR "/Resources/Lang/vdprovix_zh.qm")));
+    QCoreApplication::installTranslator(&translator);
+    CSystemConfigUI page(nullptr);
+    auto* pCombo = page.findChild<QComboBox*>("combOperationType");
+    ASSERT_NE(pCombo, nullptr);
+    EXPECT_EQ(pCombo->itemText(3), QString::fromUtf8("添加到允许名单"));
+    EXPECT_EQ(pCombo->itemText(5), QString::fromUtf8("编码配置"));
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty()) {
+        QFile fileStyle(":/VdProvix/Resources/mainstyle.qss");
+        if (fileStyle.open(QIODevice::ReadOnly))
+            page.setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+        page.resize(900, 300);
+        page.show();
+        QDir().mkpath(strShots);
+        page.grab().save(strShots + "/batch-page-zh.png");
+    }
+    // The Chinese template's sheets carry the translated names that the engine looks for first.
+    const QString strTemplate = QStringLiteral(VD_BIN_DIR "/Resources/Template/") + QString::fromUtf8("批量操作模板.xlsx");
+    const QString strSheet = QString::fromUtf8("批量修改IP");
+    EXPECT_EQ(SheetRows(strTemplate, strSheet).size(), 1);
+    const QJsonObject jsBook{{"sheets", QJsonArray{QJsonObject{
+                                            {"name", strSheet},
+                                            {"rows", QJsonArray{QJsonArray{"IP"}, QJsonArray{"192.168.7.41", 37777, "SSL"}}}}}}};
+    MakeBook("zh-rows.xlsx", jsBook);
+    const int nResult = Run(AppDir() + "/zh-rows.xlsx", BATCH_OP_MODIFY_IP);
+    QCoreApplication::removeTranslator(&translator);
+    ASSERT_EQ(nResult, BATCH_RESULT_OK);
+    EXPECT_EQ(Cell(SheetRows(AppDir() + "/zh-rows.xlsx", strSheet), 2, 9), QString::fromUtf8("无效的登录方式。"));
 }
