@@ -151,6 +151,11 @@ TEST_F(BatchEngineTest, PlainLoginForTcpWithSecurityLoginOffAndRecordsForTls)
     ASSERT_NE(lRecorder, 0);
     EXPECT_EQ(Engine()->m_nChannelNum, 16);
     BK_Logout(lRecorder);
+    // A recorder that reports 2000 channels counts as 1024.
+    const int lLarge = Engine()->LoginDevice("192.168.7.46", 37777, "admin", PASSWORD.toStdString(), &nError, false);
+    ASSERT_NE(lLarge, 0);
+    EXPECT_EQ(Engine()->m_nChannelNum, 1024);
+    BK_Logout(lLarge);
     // A failed login leaves the login error.
     EXPECT_EQ(Engine()->LoginDevice("192.168.7.41", 37777, "admin", "wrong", &nError, false), 0);
     EXPECT_EQ(static_cast<uint32_t>(nError) & 0xFF000000u, 0x70000000u);
