@@ -738,6 +738,28 @@ bool Document::addSheet(const QString& name)
     return m_pPrivate->AddSheet(name);
 }
 
+bool Document::renameSheet(const QString& name, const QString& newName)
+{
+    if (m_pPrivate->m_bLoadFailed || newName.isEmpty())
+        return false;
+    SHEET_ENTRY* pEntry = nullptr;
+    for (SHEET_ENTRY& entry : m_pPrivate->m_vecSheets) {
+        if (entry.strName.compare(newName, Qt::CaseInsensitive) == 0 && entry.strName != name)
+            return false;
+        if (entry.strName == name)
+            pEntry = &entry;
+    }
+    if (!pEntry || !pEntry->bNew || newName.size() > XLSX_MAX_SHEET_NAME)
+        return false;
+    static const QString strForbidden = QStringLiteral("[]:*?/\\");
+    for (const QChar ch : newName) {
+        if (strForbidden.contains(ch))
+            return false;
+    }
+    pEntry->strName = newName;
+    return true;
+}
+
 QString Document::currentSheetName() const
 {
     if (m_pPrivate->m_nCurrent < 0 || m_pPrivate->m_nCurrent >= int(m_pPrivate->m_vecSheets.size()))

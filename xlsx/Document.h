@@ -43,6 +43,9 @@ public:
     QStringList sheetNames() const;
     bool selectSheet(const QString& name);
     bool addSheet(const QString& name = QString());
+    // Renames a sheet that this document added (the first sheet of a new workbook included); sheets read from
+    // a file keep their names. False for a taken or disallowed name.
+    bool renameSheet(const QString& name, const QString& newName);
     QString currentSheetName() const;
 
     bool setColumnWidth(int column, double width);

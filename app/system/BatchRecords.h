@@ -33,3 +33,68 @@ constexpr uint32_t ERR_BATCH_FILE_SENT_OVERTIME = 0x800001F7u;
 constexpr uint32_t ERR_BATCH_FILE_SEND_TIMEOUT = 0x800001F8u;
 constexpr uint32_t ERR_BATCH_FILE_SEND_FAILED = 0x800001F9u;
 constexpr uint32_t ERR_BATCH_UPGRADE_FAILED = 0x800001FAu;
+
+// Operations of the batch workbook; each has its own sheet.
+enum ENUM_BATCH_OPS
+{
+    BATCH_OP_MODIFY_IP = 0,
+    BATCH_OP_GENERATE_PASSWORD = 1,
+    BATCH_OP_MODIFY_PASSWORD = 2,
+    BATCH_OP_UPGRADE = 3,
+    BATCH_OP_ADD_ALLOWLIST = 4,
+    BATCH_OP_ADD_BLOCKLIST = 5,
+    BATCH_OP_MODIFY_ENCODE = 6,
+};
+
+// Result codes of a run.
+constexpr int BATCH_RESULT_OK = 0;
+constexpr int BATCH_RESULT_NO_WORKBOOK = 1;
+constexpr int BATCH_RESULT_SAVE_FAILED = 5;
+constexpr int BATCH_RESULT_NO_DATA = 6;
+
+// Result codes of the row operations.
+constexpr uint32_t ERR_BATCH_IP_NOT_VALID = 0x800000D0u;
+constexpr uint32_t ERR_BATCH_IP_NOT_MATCH = 0x800000D1u;
+constexpr uint32_t ERR_BATCH_SECTION_START = 0x800000D2u; // + 2 (k - 1); the end's code follows it
+constexpr uint32_t ERR_BATCH_SECTION_ORDER = 0x800000DEu; // + (k - 1)
+constexpr uint32_t ERR_BATCH_COMPRESSION = 0x800000E4u;
+constexpr uint32_t ERR_BATCH_SMART_ENCODE = 0x800000E5u;
+constexpr uint32_t ERR_BATCH_MAIN_STREAM = 0x800000E6u;
+constexpr uint32_t ERR_BATCH_USER_LENGTH = 0x800001F4u;
+constexpr uint32_t ERR_BATCH_PASSWORD_LENGTH = 0x800001F5u;
+constexpr uint32_t ERR_BATCH_CONNECT = 0x70000009u;
+constexpr uint32_t ERR_BATCH_NO_STEP = 0x60000000u;
+constexpr uint32_t ERR_BATCH_ALLOC = 0x60000002u;
+// Top byte of the encode operation's channel-count pair.
+constexpr uint32_t BATCH_ENCODE_PAIR = 0x81000000u;
+
+constexpr int BATCH_SECTIONS = 6;
+
+// Operation 0: new address, mask and gateway of one device.
+struct BATCH_MODIFY_IP_INFO
+{
+    BATCH_ROW_HEAD stHead;
+    char szNewIP[64] = {};
+    char szMask[64] = {};
+    char szGateway[64] = {};
+    uint32_t nResult = 0;
+};
+
+// Operations 4 and 5: up to six address sections, start and end each.
+struct BATCH_ACCESS_FILTER_INFO
+{
+    BATCH_ROW_HEAD stHead;
+    char szSection[BATCH_SECTIONS * 2][64] = {};
+    uint32_t nResult = 0;
+};
+
+// Operation 6: main-stream compression, smart encoding and main stream value of every channel.
+struct BATCH_ENCODE_INFO
+{
+    BATCH_ROW_HEAD stHead;
+    char szCompression[16] = {};
+    int32_t nSmartEncode = 0; // 0 false, 1 true, 2 empty, 3 anything else
+    int32_t nMainStream = 0;
+    uint8_t bRebootOk = 0;
+    uint32_t nResult = 0;
+};

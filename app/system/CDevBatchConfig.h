@@ -2,10 +2,20 @@
 
 #include "BatchRecords.h"
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
+
+namespace QXlsx {
+class Document;
+}
 
 // The batch-workbook engine: one per process, created on first use. Its run thread, the GUI thread and SDK
 // callback threads (the device manager's disconnect callback) all enter it.
@@ -20,6 +30,40 @@ public:
 
     // Ends the row loops at the next row and the upgrade monitor; returns at once.
     void StopBatch();
+
+    // Starts RunBatch on the engine's own run thread: false (nothing started) while a run is busy. Sets busy and
+    // clears stop before the thread starts; fnDone runs on the run thread once the run has ended.
+    bool StartBatch(const QString& strPath, ENUM_BATCH_OPS eOp, std::function<void()> fnDone);
+    // One run over the operation's sheet of the workbook (the body of the run thread).
+    void RunBatch(QString strPath, ENUM_BATCH_OPS eOp);
+    // Makes the sheet current: its translated name first, then the name itself.
+    bool SelectSheet(const char* szName);
+    // Row login: the handle (0 on failure with *pErr = 0x70000000 | the SDK error); sets the channel count.
+    int LoginDevice(std::string strIP, int nPort, std::string strUser, std::string strPassword, int* pErr, bool bTls);
+    // The device's search record (BatchSdk::SEARCH_RECORD_SIZE bytes) when a device at that address answers.
+    bool SearchDeviceByIP(const char* szIP, void* pRecord);
+
+    // Row operations: each leaves its result codes in the record.
+    void ModifyIP(BATCH_MODIFY_IP_INFO* pInfo);
+    bool ValidateAddressRanges(BATCH_ACCESS_FILTER_INFO* pInfo);
+    void SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nListType);
+    void ModifyEncode(BATCH_ENCODE_INFO* pInfo);
+    // Column 7 of the encode sheet: 0 "false", 1 "true", 2 empty, 3 anything else.
+    static int SmartEncodeFromText(const QString& strText);
+    // Column 9 of the encode sheet.
+    static QString EncodeResultText(uint32_t nResult, bool bRebootOk);
+
+    // The sheet of an operation (English; looked up translated first); nullptr outside 0..6.
+    static const char* SheetName(int nOp);
+    // User, password and port of a row: 0 when they may be used, else the row's result code.
+    static uint32_t CheckRowAccount(const BATCH_ROW_HEAD& stHead);
+
+    // After a run whose save failed (result 5) the results stay here until saved elsewhere or dropped.
+    bool HasUnsavedResults() const;
+    bool SaveResultsAs(const QString& strPath);
+    void DropUnsavedResults();
+    // Rows whose cells the last run wrote.
+    int WrittenRows() const { return m_nWrittenRows; }
 
     // A login handle dropped (SDK disconnect thread): fails the running upgrade task that used it.
     void OnDeviceDisconnect(int nLoginHandle);
@@ -50,6 +94,23 @@ public:
 private:
     CDevBatchConfig();
     ~CDevBatchConfig();
+
+    // Row loops of the operations: read the row, run the operation, write its result.
+    void RunRows(ENUM_BATCH_OPS eOp, int nLastRow);
+    void ProcessModifyIPRow(int nRow);
+    void ProcessAccessFilterRow(int nRow, int nListType);
+    void ProcessEncodeRow(int nRow);
+    QString CellText(int nRow, int nColumn) const;
+    int CellInt(int nRow, int nColumn) const;
+    // Columns 1 to 5; false (and "Invalid login method." in nResultColumn) for an unknown login method.
+    bool ReadRowHead(int nRow, int nResultColumn, BATCH_ROW_HEAD& stHead);
+    void WriteResult(int nRow, int nColumn, const QString& strText);
+
+    std::unique_ptr<QXlsx::Document> m_pBook;
+    std::unique_ptr<QXlsx::Document> m_pUnsaved;
+    int m_nWrittenRows = 0;
+    std::thread m_thRun;
+    std::mutex m_mtxRun; // guards starting and joining the run thread
 
     std::vector<BATCH_TASK_INFO> m_vecTasks;
     int m_nRunningTasks = 0;

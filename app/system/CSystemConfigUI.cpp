@@ -121,6 +121,7 @@ void CSystemConfigUI::InitUI()
     pGrid->setVerticalSpacing(10);
     pGrid->setHorizontalSpacing(20);
     BuildGrid(pGrid, pContent);
+    InitBatchControls();
     pContentLayout->addLayout(pGrid);
     pContentLayout->addStretch();
     scrollArea->setWidget(pContent);
@@ -467,12 +468,12 @@ void CSystemConfigUI::BuildGrid(QGridLayout* g, QWidget* w)
     split();
     label(tr("Template"), 0);
     btnOpenTemplate = CreateTopButton(tr("Open"), w);
+    btnOpenTemplate->setObjectName("btnOpenTemplate");
     btnOpenTemplate->setMinimumSize(90, 35);
-    // TODO: the batch workbook buttons wait for the batch engine's page side.
-    btnOpenTemplate->setEnabled(false);
     g->addWidget(btnOpenTemplate, nRow++, 3);
     label(tr("Operation Type"), 0);
     combOperationType = MakeCombo(w);
+    combOperationType->setObjectName("combOperationType");
     combOperationType->setMinimumWidth(152);
     combOperationType->addItems({tr("Batch Modify IP"), tr("Generate Password"), tr("Modify Password"),
                                  tr("Add to Allowlist"), tr("Add to Blocklist"), tr("Encode Configure")});
@@ -481,8 +482,8 @@ void CSystemConfigUI::BuildGrid(QGridLayout* g, QWidget* w)
     pOperationRow->addStretch();
     g->addLayout(pOperationRow, nRow, 1, 1, 2);
     btnOperateXlsx = CreateTopButton(tr("Configure"), w);
+    btnOperateXlsx->setObjectName("btnOperateXlsx");
     btnOperateXlsx->setMinimumSize(90, 35);
-    btnOperateXlsx->setEnabled(false);
     g->addWidget(btnOperateXlsx, nRow++, 3);
 
     if (g_InitInfoCfg.values.Language == "zh") {
@@ -606,18 +607,6 @@ bool CSystemConfigUI::CheckParameterSet(QWidget* pControl)
     if (bUnset)
         ShowNotice(tr("Parameter is not set."));
     return bUnset;
-}
-
-int CSystemConfigUI::BatchOpFromComboIndex(int nIndex)
-{
-    switch (nIndex) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 4;
-    case 4: return 5;
-    case 5: return 6;
-    default: return 0;
-    }
 }
 
 void CSystemConfigUI::SlotNavBtnClicked()

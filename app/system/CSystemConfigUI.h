@@ -81,7 +81,6 @@ public:
     void EnablePasswordEdits(bool bEnable);
     // True when the control is visible and not set; the message has then been shown.
     bool CheckParameterSet(QWidget* pControl);
-    static int BatchOpFromComboIndex(int nIndex);
     static int TimeZoneIndexToCode(int nIndex);
     static QString TimeZoneKey(int nIndex);
     void RefillDstDayCombo(bool bEnd, bool bWeekMode);
@@ -210,6 +209,13 @@ public slots:
     void SlotNavBtnClicked();
     void SlotBtnSysConfigClicked();
 
+    // Batch workbooks (CSystemConfigUIBatch.cpp).
+    static int BatchOpFromComboIndex(int nIndex);
+
+public slots:
+    void SlotBtnOpenXlsxModuleClicked();
+    void SlotBtnOperateXlsxModuleClicked();
+
 protected:
     virtual void InitUI();
     void paintEvent(QPaintEvent* pEvent) override;
@@ -219,6 +225,9 @@ private:
     void BuildGrid(QGridLayout* pGrid, QWidget* pContent);
     void InitTimeControls();
     QPushButton* AddOperationButton(const QString& strText, EMUN_OPERATE_TYPE eOp, QWidget* pParent);
+    void InitBatchControls();
+    void ShowBatchMsg(const QString& strText, bool bModal);
+    void OnBatchRunEnded();
     QTreeWidgetItem* FindItem(const IDevice* pDevice) const;
     // Empties the tree and its lookups together.
     void ClearTree();

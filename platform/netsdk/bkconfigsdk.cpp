@@ -1,5 +1,7 @@
 #include "bkconfigsdk.h"
 
+#include "ConfigAccessFilter.h"
+#include "ConfigBatchEncode.h"
 #include "PackFamilies.h"
 
 #include <json/json.h>
@@ -385,6 +387,30 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
             return ParseInto<BK_CFG_LOCALES>(szInBuffer, pOutBuffer, &ParseLocales, true);
         if (strName == "NTP" && dwOutBufferSize == sizeof(BK_CFG_NTP))
             return ParseInto<BK_CFG_NTP>(szInBuffer, pOutBuffer, &ParseNtp, false);
+        if (strName == "Encode" && dwOutBufferSize == sizeof(BK_CFG_ENCODE_INFO)) {
+            BK_CFG_ENCODE_INFO stRecord;
+            std::memset(&stRecord, 0, sizeof(stRecord));
+            if (!TableOf(szInBuffer, jsTable) || !ParseEncode(jsTable, stRecord))
+                return false;
+            std::memcpy(pOutBuffer, &stRecord, sizeof(stRecord));
+            return true;
+        }
+        if (strName == "SmartEncode" && dwOutBufferSize == sizeof(BK_CFG_SMART_ENCODE_INFO)) {
+            BK_CFG_SMART_ENCODE_INFO stRecord;
+            std::memset(&stRecord, 0, sizeof(stRecord));
+            if (!TableOf(szInBuffer, jsTable) || !ParseSmartEncode(jsTable, stRecord))
+                return false;
+            std::memcpy(pOutBuffer, &stRecord, sizeof(stRecord));
+            return true;
+        }
+        if (strName == "AccessFilter" && dwOutBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO)) {
+            auto pRecord = std::make_unique<BK_CFG_ACCESS_FILTER_INFO>();
+            std::memset(pRecord.get(), 0, sizeof(BK_CFG_ACCESS_FILTER_INFO));
+            if (!TableOf(szInBuffer, jsTable) || !ParseAccessFilter(jsTable, *pRecord))
+                return false;
+            std::memcpy(pOutBuffer, pRecord.get(), sizeof(BK_CFG_ACCESS_FILTER_INFO));
+            return true;
+        }
         if (strName != "Network" && strName != "DVRIP" && TableOf(szInBuffer, jsTable))
             return ParseCameraRecord(strName, jsTable, pOutBuffer, dwOutBufferSize) ||
                    ParseGeneralRecord(strName, jsTable, pOutBuffer, dwOutBufferSize);
@@ -413,6 +439,12 @@ BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dw
             jsTable = PackLocales(*static_cast<const BK_CFG_LOCALES*>(pInBuffer));
         else if (strName == "NTP" && dwInBufferSize == sizeof(BK_CFG_NTP))
             jsTable = PackNtp(*static_cast<const BK_CFG_NTP*>(pInBuffer));
+        else if (strName == "Encode" && dwInBufferSize == sizeof(BK_CFG_ENCODE_INFO))
+            jsTable = PackEncode(*static_cast<const BK_CFG_ENCODE_INFO*>(pInBuffer));
+        else if (strName == "SmartEncode" && dwInBufferSize == sizeof(BK_CFG_SMART_ENCODE_INFO))
+            jsTable = PackSmartEncode(*static_cast<const BK_CFG_SMART_ENCODE_INFO*>(pInBuffer));
+        else if (strName == "AccessFilter" && dwInBufferSize == sizeof(BK_CFG_ACCESS_FILTER_INFO))
+            jsTable = PackAccessFilter(*static_cast<const BK_CFG_ACCESS_FILTER_INFO*>(pInBuffer));
         else if (!PackCameraRecord(strName, pInBuffer, dwInBufferSize, jsTable) &&
                  !PackGeneralRecord(strName, pInBuffer, dwInBufferSize, jsTable))
             return false;

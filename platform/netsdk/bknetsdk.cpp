@@ -1,6 +1,7 @@
 #include "bknetsdk.h"
 
 #include "sim/CSimNetwork.h"
+#include "sim/SimDispatchTable.h"
 #include "sim/SimGuard.h"
 #include "sim/SimLastError.h"
 #include "sim/SimSystem.h"

@@ -492,6 +492,6 @@ TEST_F(CSystemConfigUITest, NavigationScrollsToItsSectionAndEnglishHasNoGB28181R
     EXPECT_EQ(pBar->value(), std::max(0, m_pPage->labLocalSetting->y() - 10));
     EXPECT_EQ(m_pPage->editGB28181Path, nullptr);
     EXPECT_EQ(m_pPage->btnGB28181Import, nullptr);
-    EXPECT_FALSE(m_pPage->btnOpenTemplate->isEnabled());
-    EXPECT_FALSE(m_pPage->btnOperateXlsx->isEnabled());
+    EXPECT_TRUE(m_pPage->btnOpenTemplate->isEnabled());
+    EXPECT_TRUE(m_pPage->btnOperateXlsx->isEnabled());
 }

@@ -202,3 +202,79 @@ BK_API bool BK_ParseConfig(const char* szName, const char* szInBuffer, void* pOu
 // Packs a record into the named configuration's JSON text (NUL-terminated); false when it does not fit.
 BK_API bool BK_PackConfig(const char* szName, const void* pInBuffer, uint32_t dwInBufferSize, char* szOutBuffer,
                           uint32_t dwOutBufferSize);
+
+// ---------------------------------------------------------------------------------------------------------------
+// "AccessFilter": the device's IP allow list and block list (device-wide, channel -1)
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_ACCESS_FILTER_MAX 1024
+typedef struct BK_CFG_ACCESS_FILTER_INFO
+{
+    int32_t dwSize;                                   // 0: 204820
+    int32_t bEnable;                                  // 4
+    int32_t nType;                                    // 8: 1 allow list, 0 block list
+    int32_t nAllowCount;                              // 12
+    char szAllow[BK_ACCESS_FILTER_MAX][96];           // 16: "start-end"
+    int32_t nBlockCount;                              // 98320
+    char szBlock[BK_ACCESS_FILTER_MAX][96];           // 98324
+    int32_t bAllowEnable[BK_ACCESS_FILTER_MAX];       // 196628
+    int32_t bBlockEnable[BK_ACCESS_FILTER_MAX];       // 200724
+} BK_CFG_ACCESS_FILTER_INFO;
+BK_CHECK_SIZE(BK_CFG_ACCESS_FILTER_INFO, 204820);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, nBlockCount, 98320);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, szBlock, 98324);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, bAllowEnable, 196628);
+BK_CHECK_OFFSET(BK_CFG_ACCESS_FILTER_INFO, bBlockEnable, 200724);
+
+// ---------------------------------------------------------------------------------------------------------------
+// "Encode" of one channel as a record: the first entries of "MainFormat" and "ExtraFormat" (their "Video" and the
+// audio switch). Compression 7 H.264, 8 H.265, 0 another text (kept in szCompression); profile 1 Baseline,
+// 2 Main, 3 High, 0 none.
+// ---------------------------------------------------------------------------------------------------------------
+#define BK_ENCODE_H264 7
+#define BK_ENCODE_H265 8
+typedef struct BK_ENCODE_STREAM
+{
+    char szCompression[16]; // 0
+    int32_t nWidth;         // 16
+    int32_t nHeight;        // 20
+    int32_t nFrameRate;     // 24
+    int32_t nBitRate;       // 28
+    int32_t emBitRateControl; // 32: 0 CBR, 1 VBR
+    int32_t nGOP;           // 36
+    int32_t nQuality;       // 40
+    int32_t bAudioEnable;   // 44
+    int32_t emProfile;      // 48
+    uint8_t byReserved[12]; // 52
+} BK_ENCODE_STREAM;
+BK_CHECK_SIZE(BK_ENCODE_STREAM, 64);
+typedef struct BK_CFG_ENCODE_INFO
+{
+    int32_t dwSize;           // 0: 2832
+    int32_t nChannel;         // 4
+    uint8_t byReserved1[84];  // 8
+    int32_t emCompression;    // 92: main stream
+    int32_t nWidth;           // 96
+    int32_t nHeight;          // 100
+    int32_t nFrameRate;       // 104
+    int32_t nBitRate;         // 108: main stream value
+    int32_t emBitRateControl; // 112
+    int32_t nGOP;             // 116
+    int32_t nQuality;         // 120
+    int32_t bAudioEnable;     // 124
+    int32_t emProfile;        // 128
+    char szCompression[16];   // 132: main stream's text when it is neither H.264 nor H.265
+    BK_ENCODE_STREAM stExtra; // 148: sub stream
+    uint8_t byReserved2[2620]; // 212
+} BK_CFG_ENCODE_INFO;
+BK_CHECK_SIZE(BK_CFG_ENCODE_INFO, 2832);
+BK_CHECK_OFFSET(BK_CFG_ENCODE_INFO, emCompression, 92);
+BK_CHECK_OFFSET(BK_CFG_ENCODE_INFO, nBitRate, 108);
+BK_CHECK_OFFSET(BK_CFG_ENCODE_INFO, emProfile, 128);
+
+// "SmartEncode" of one channel.
+typedef struct BK_CFG_SMART_ENCODE_INFO
+{
+    int32_t bEnable;          // 0: 0 off, 1 on
+    uint8_t byReserved[256];  // 4
+} BK_CFG_SMART_ENCODE_INFO;
+BK_CHECK_SIZE(BK_CFG_SMART_ENCODE_INFO, 260);

@@ -559,6 +559,31 @@ typedef void (*BK_STREAM_STAT_CALLBACK)(BK_HANDLE lLoginID, BK_HANDLE lRealHandl
 #define BK_QUERY_PASSWORD_RULES 9
 #define BK_QUERY_LIGHT_CAPS 34
 #define BK_SYSINFO_ENCODE_CAPS 15
+// Connection state of every channel (BK_QuerySystemInfo type 14).
+#define BK_SYSINFO_CAMERA_STATE 14
+#define BK_CAMERA_STATE_CONNECTED 2
+typedef struct tagNET_IN_GET_CAMERA_STATEINFO
+{
+    int32_t dwSize;        // 0: 4108
+    int32_t bGetAllFlag;   // 4: 1 for every channel
+    int32_t nChannels[1025]; // 8
+} tagNET_IN_GET_CAMERA_STATEINFO;
+BK_CHECK_SIZE(tagNET_IN_GET_CAMERA_STATEINFO, 4108);
+typedef struct tagNET_CAMERA_STATE_INFO
+{
+    int32_t nChannel;        // 0
+    int32_t emConnectionState; // 4: BK_CAMERA_STATE_CONNECTED when connected
+    uint8_t byReserved[1024];  // 8
+} tagNET_CAMERA_STATE_INFO;
+BK_CHECK_SIZE(tagNET_CAMERA_STATE_INFO, 1032);
+// Holds a pointer: natural layout, dwSize = sizeof.
+typedef struct tagNET_OUT_GET_CAMERA_STATEINFO
+{
+    int32_t dwSize;
+    int32_t nValidNum;       // filled: entries written
+    int32_t nMaxNum;         // capacity of pCameraStateInfo
+    tagNET_CAMERA_STATE_INFO* pCameraStateInfo;
+} tagNET_OUT_GET_CAMERA_STATEINFO;
 // Interface-level query (BK_QUERY_LEVEL_DIGIT): a short text such as "V3" whose second character is the level.
 typedef struct BK_IN_QUERY_LEVEL
 {

@@ -225,7 +225,7 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
     if (d.strSecureLogin != "both" && d.strSecureLogin != "only" && d.strSecureLogin != "refuse")
         Fail(strWhere, "field \"secureLogin\" must be \"both\", \"only\" or \"refuse\"");
 
-    d.nChannels = GetInt(js, "channels", d.strKind == "NVR" ? 8 : 1, 0, 1024, strWhere);
+    d.nChannels = GetInt(js, "channels", d.strKind == "NVR" ? 8 : 1, 0, 4096, strWhere);
     d.nAlarmIn = GetInt(js, "alarmIn", 0, 0, 255, strWhere);
     d.nAlarmOut = GetInt(js, "alarmOut", 0, 0, 255, strWhere);
     const std::string strStandard = GetString(js, "videoStandard", "PAL", strWhere);

@@ -2,6 +2,7 @@
 
 #include "CSimDispatcher.h"
 #include "CSimFarmLoader.h"
+#include "SimDispatchTable.h"
 #include "SimRecords.h"
 
 #include "bknetsdk.h"

@@ -1,5 +1,6 @@
 #include "SimDispatchTable.h"
 
+#include "SimAccessFilter.h"
 #include "SimCameraEncode.h"
 #include "SimCameraFunction.h"
 #include "SimCameraImage.h"
@@ -8,6 +9,7 @@
 #include "SimGB28181.h"
 #include "SimGeneral.h"
 #include "SimNetworkPorts.h"
+#include "SimSmartEncode.h"
 #include "SimStorage.h"
 #include "SimSystem.h"
 
@@ -72,6 +74,8 @@ const QUERY_ROW QUERY_ROWS[] = {
 
 const QUERY_ROW SYSINFO_ROWS[] = {
     {BK_SYSINFO_ENCODE_CAPS, &AnswerEncodeCapsRecord},
+    // Batch encode: channel connection states.
+    {BK_SYSINFO_CAMERA_STATE, &AnswerCameraStates},
 };
 
 const NUMBERED_ROW NUMBERED_ROWS[] = {
@@ -126,6 +130,9 @@ const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"NetMonitorAbort", &DefaultNetMonitorAbort},
     {"IntelligentHumanDetect", &DefaultDetectEvent},
     {"IntelligentVehicleDetect", &DefaultDetectEvent},
+    // Batch families.
+    {"AccessFilter", &DefaultAccessFilterTable},
+    {"SmartEncode", &DefaultSmartEncodeTable},
 };
 
 thread_local int t_nAnswerDelayMs = 0;
