@@ -2,6 +2,7 @@
 
 #include "DeviceRecords.h"
 #include "IDevice.h"
+#include "RemoteCameraRecords.h"
 
 #include "bknetsdk.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The one implementation of IDevice. Created and deleted only by CDeviceManager (see its lock order); reached
 // from the GUI thread, worker threads and SDK callback threads.
@@ -150,6 +152,25 @@ public:
     };
     RECORD_PLAN_CACHE& RecordPlanCache();
 
+    // Remote cameras of a recorder (CDeviceRemote.cpp).
+    bool GetRemoteCameras(bool bNotify);
+    bool SetRemoteCameras();
+    bool StartRemoteSearch();
+    void AppendRemoteSearchResults(BK_HANDLE lSearchHandle, const REMOTE_SEARCH_RESULT* pRecords, int nCount);
+    // Worker thread of the recorder: minutes at most; one MSG_REMOTE_INIT per camera, then one without a MAC.
+    bool InitRemoteDevices(std::vector<std::string> vecMacs, tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount);
+    bool ModifyRemoteDeviceIP(const REMOTE_MODIFY_IP_INFO& stInfo);
+    // Both remote tables, allocated on first use; read or change them only under RemoteTableLock() (a leaf).
+    struct REMOTE_TABLES
+    {
+        std::vector<REMOTE_CAMERA_INFO> m_stRemoteCameras;
+        int m_nRemoteCameraCount = 0;
+        std::vector<REMOTE_SEARCH_RESULT> m_stRemoteSearchResults;
+        int m_nRemoteSearchCount = 0;
+    };
+    REMOTE_TABLES& RemoteTables();
+    std::mutex& RemoteTableLock() { return m_mtxRemote; }
+
     // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
     void AddHolder() { ++m_nHolders; }
     void ReleaseHolder()
@@ -216,9 +237,14 @@ private:
     // Lazily allocated family caches (a leaf lock).
     std::mutex m_mtxCaches;
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
+    std::unique_ptr<REMOTE_TABLES> m_pRemoteTables;
+    std::mutex m_mtxRemote;
     // The device reported the end of the upgrade as a failure (its message was the final one).
     std::atomic<bool> m_bUpgradeFailed{false};
 };
+
+// The SDK's remote-search callback; pUser is the recorder.
+void RemoteSearchCallback(BK_HANDLE lSearchHandle, const REMOTE_SEARCH_RESULT* pRecords, int32_t nCount, void* pUser);
 
 // The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is
 // no digit, -1 for an empty text or a failed call (*pErr = the SDK's last error).

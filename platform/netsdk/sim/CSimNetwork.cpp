@@ -5,6 +5,7 @@
 #include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
+#include "SimRemote.h"
 #include "SimUpgrade.h"
 #include "SimLastError.h"
 
@@ -399,6 +400,7 @@ void CSimNetwork::Cleanup()
     Log("Cleanup", "", "");
     StopSearches(vecSearches);
     SimStopAllUpgrades();
+    SimStopAllRemoteSearches();
     m_dispatcher.Stop();
 }
 
@@ -1520,6 +1522,7 @@ bool CSimNetwork::LoadFarmText(const std::string& strText, const std::string& st
     }
     StopSearches(vecStopped);
     SimStopAllUpgrades();
+    SimStopAllRemoteSearches();
     return bOk;
 }
 

@@ -1,6 +1,7 @@
 #include "SimDispatchTable.h"
 
 #include "SimConfigAccess.h"
+#include "SimRemote.h"
 
 #include "bknetsdk.h"
 
@@ -28,6 +29,13 @@ struct DEFAULT_ROW
 const RPC_ROW RPC_ROWS[] = {
     {".factory.instance", &AnswerFactoryInstance},
     {"configManager.getDefault", &AnswerGetDefault},
+    // Remote cameras of a recorder.
+    {"LogicDeviceManager.getCameraAll", &AnswerGetCameraAll},
+    {"LogicDeviceManager.getCameraState", &AnswerGetCameraState},
+    {"LogicDeviceManager.setCamera", &AnswerSetCamera},
+    {"pwdAgent.initAccount", &AnswerInitAccount},
+    {"pwdAgent.getInitProgress", &AnswerGetInitProgress},
+    {"deviceDiscovery.setConfig", &AnswerDiscoverySetConfig},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
