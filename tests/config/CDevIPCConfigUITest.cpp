@@ -80,6 +80,9 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
+        // Built tabs have tests of their own.
+        if (nTab == CDevIPCConfigUI::TAB_REMOTE)
+            continue;
         SCOPED_TRACE(nTab);
         QAbstractButton* pButton = pPage->NavButton(nTab);
         pButton->click();

@@ -126,7 +126,7 @@ TEST_F(DeviceRemoteTest, ReadsTheChannelListWithStates)
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetRemoteCameras(true));
     const std::vector<REMOTE_CAMERA_INFO> vec = Cameras(pDevice);
-    ASSERT_EQ(vec.size(), 8u);
+    ASSERT_EQ(vec.size(), 10u);
     EXPECT_TRUE(vec[0].Enable);
     EXPECT_EQ(vec[0].Address, "10.1.1.11");
     EXPECT_EQ(vec[0].SerialNo, "SIMR1");
@@ -183,7 +183,7 @@ TEST_F(DeviceRemoteTest, SaveIsReadBackAndAFailedSaveReportsFalse)
     ASSERT_TRUE(pDevice->SetRemoteCameras());
     ASSERT_TRUE(pDevice->GetRemoteCameras(false));
     std::vector<REMOTE_CAMERA_INFO> vec = Cameras(pDevice);
-    ASSERT_EQ(vec.size(), 8u);
+    ASSERT_EQ(vec.size(), 10u);
     EXPECT_TRUE(vec[3].Enable);
     EXPECT_EQ(vec[3].Address, "10.1.1.14");
     EXPECT_EQ(vec[3].ProtocolType, 22);
@@ -202,8 +202,8 @@ TEST_F(DeviceRemoteTest, SearchBurstsArriveAsMessagesWithTheDocumentedRecord)
     CDevice* pDevice = Recorder(30);
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    // Kind 0: five results (four cameras and the recorder) in bursts of 3; kind 1: one Onvif camera.
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 6u; }, 3000));
+    // Kind 0: six results (five cameras and the recorder) in bursts of 3; kind 1: one Onvif camera.
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
     ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 3u; }, 2000));
     const std::vector<REMOTE_SEARCH_RESULT> vec = Results(pDevice);
     const REMOTE_SEARCH_RESULT* pPrivate = FindResult(vec, "10.1.1.14", "Brekka2");
@@ -248,15 +248,15 @@ TEST_F(DeviceRemoteTest, ResultsOfAStaleHandleAreIgnored)
     RemoteSearchCallback(0x6123, &st, 1, nullptr);
     EXPECT_TRUE(Results(pDevice).empty());
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 6u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
     pDevice->AppendRemoteSearchResults(0x6123, &st, 1);
-    EXPECT_EQ(Results(pDevice).size(), 6u);
+    EXPECT_EQ(Results(pDevice).size(), 7u);
     // After a logout the old handles are no longer current either.
     pDevice->Logout();
     QCoreApplication::processEvents();
     const size_t nMessages = m_vecMessages.size();
     RemoteSearchCallback(0x7000, &st, 1, pDevice);
-    EXPECT_EQ(Results(pDevice).size(), 6u);
+    EXPECT_EQ(Results(pDevice).size(), 7u);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_vecMessages.size(), nMessages);
 }
@@ -351,12 +351,12 @@ TEST_F(DeviceRemoteTest, ReAddressedCameraIsStillHeardOnceAtItsOldAddress)
     EXPECT_EQ(RequestParams().find(PASSWORD), std::string::npos);
 
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 8u; }, 3000));
     std::vector<REMOTE_SEARCH_RESULT> vec = Results(pDevice);
     EXPECT_NE(FindResult(vec, "10.1.1.11", "Brekka2"), nullptr);
     EXPECT_NE(FindResult(vec, "10.1.1.100", "Brekka2"), nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 6u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
     vec = Results(pDevice);
     EXPECT_EQ(FindResult(vec, "10.1.1.11", "Brekka2"), nullptr);
     EXPECT_NE(FindResult(vec, "10.1.1.100", "Brekka2"), nullptr);
