@@ -270,7 +270,8 @@ void CRemoteSetDlg::FillChannelList()
     m_pChannelModel->removeRows(0, m_pChannelModel->rowCount());
     const REMOTE_TABLE_COPY st = CopyTable();
     {
-        const QSignalBlocker blocker(m_pChannelModel);
+        // Not a signal blocker: the view must hear of the new rows.
+        m_bFilling = true;
         for (int i = 0; i < st.nCount; ++i) {
             const REMOTE_CAMERA_INFO& r = st.vecRecords[static_cast<size_t>(i)];
             if (!r.Enable)
@@ -298,6 +299,7 @@ void CRemoteSetDlg::FillChannelList()
             lstItems << CentredItem(QString::fromUtf8(r.SerialNo.c_str()));
             m_pChannelModel->appendRow(lstItems);
         }
+        m_bFilling = false;
     }
     for (int nRow = 0; nRow < m_pChannelModel->rowCount(); ++nRow)
         PutRowButtons(nRow);
@@ -370,13 +372,13 @@ void CRemoteSetDlg::OnSearchResultSelectAllRows(int, bool bChecked)
 
 void CRemoteSetDlg::OnChannelItemChanged(QStandardItem* item)
 {
-    if (item && item->column() == 0)
+    if (item && item->column() == 0 && !m_bFilling)
         UpdateChannelHeaderCheck();
 }
 
 void CRemoteSetDlg::OnSearchResultItemChanged(QStandardItem* item)
 {
-    if (item && item->column() == 0)
+    if (item && item->column() == 0 && !m_bFilling)
         UpdateSearchHeaderCheck();
 }
 

@@ -125,6 +125,8 @@ private:
     QCheckBoxHeader* m_pChannelHeader = nullptr;
     IDevice* m_pDevice = nullptr; // not owned
     CRemoteDevInitDlg* m_pDevInitDlg = nullptr;
+    // Rows are being built: their item changes are not the user's.
+    bool m_bFilling = false;
     bool m_bSorted = false;
     bool m_bNextAscending = true;
     Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;

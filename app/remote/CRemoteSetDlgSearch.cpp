@@ -99,7 +99,8 @@ void CRemoteSetDlg::FillSearchResultRow(int nRow, const REMOTE_SEARCH_RESULT& st
     const int nProtocol = ProtocolTypeFromName(Field(st.szProtocol, sizeof(st.szProtocol)));
     const Qt::CheckState eCheck =
         m_pSearchModel->item(nRow, 0) ? m_pSearchModel->item(nRow, 0)->checkState() : Qt::Unchecked;
-    const QSignalBlocker blocker(m_pSearchModel);
+    // Not a signal blocker: the view must hear of new and rebuilt rows.
+    m_bFilling = true;
     auto* pCheck = new QStandardItem();
     pCheck->setCheckable(true);
     pCheck->setCheckState(eCheck);
@@ -133,6 +134,7 @@ void CRemoteSetDlg::FillSearchResultRow(int nRow, const REMOTE_SEARCH_RESULT& st
         for (int nColumn = 0; nColumn < 10; ++nColumn)
             m_pSearchModel->item(nRow, nColumn)->setForeground(QBrush(UNINITIALIZED_TEXT));
     }
+    m_bFilling = false;
     auto* pButton = new QToolButton();
     pButton->setFocusPolicy(Qt::NoFocus);
     pButton->setIcon(QIcon(EDIT_ICON));
@@ -240,7 +242,6 @@ void CRemoteSetDlg::FilterSearchResults()
     }
     if (!bRemoved)
         return;
-    const QSignalBlocker blocker(m_pSearchModel);
     for (int nRow = 0; nRow < m_pSearchModel->rowCount(); ++nRow)
         m_pSearchModel->item(nRow, 1)->setText(QString::number(nRow + 1));
     UpdateSearchHeaderCheck();
