@@ -23,6 +23,9 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 // Search half of the page: the recorder's own search, merging its result batches, adding found cameras,
 // re-addressing them and handing uninitialised ones to the wizard.
@@ -146,6 +149,84 @@ void CRemoteSetDlg::FillSearchResultRow(int nRow, const REMOTE_SEARCH_RESULT& st
     m_pLstSearchResult->setIndexWidget(m_pSearchModel->index(nRow, 2), pButton);
 }
 
+namespace {
+
+// What the merge compares of a row shown.
+struct ROW_KEYS
+{
+    int nProtocol = 0;
+    QString strMac;
+    QString strIP;
+    QString strSerial;
+};
+
+// The rows shown by MAC, serial number and address with MAC, so that a result finds the first row a rule
+// matches without walking every row (a burst re-merges up to 1,024 results against up to 1,024 rows).
+class CRowIndex
+{
+public:
+    explicit CRowIndex(QStandardItemModel* pModel)
+        : m_pModel(pModel)
+    {
+        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow)
+            Update(nRow);
+    }
+
+    // Takes the row's keys again from the model (a new or rebuilt row).
+    void Update(int nRow)
+    {
+        if (nRow < static_cast<int>(m_vecKeys.size())) {
+            const ROW_KEYS& old = m_vecKeys[static_cast<size_t>(nRow)];
+            m_mapMac[old.strMac.toUpper()].erase(nRow);
+            m_mapSerial[old.strSerial].erase(nRow);
+            m_mapIPMac[old.strIP + "|" + old.strMac].erase(nRow);
+        } else {
+            m_vecKeys.resize(static_cast<size_t>(nRow) + 1);
+        }
+        ROW_KEYS& k = m_vecKeys[static_cast<size_t>(nRow)];
+        k.nProtocol = m_pModel->item(nRow, 5)->data(Qt::UserRole).toInt();
+        k.strMac = m_pModel->item(nRow, 7)->text().trimmed();
+        k.strIP = m_pModel->item(nRow, 4)->text();
+        k.strSerial = m_pModel->item(nRow, 10)->text();
+        m_mapMac[k.strMac.toUpper()].insert(nRow);
+        m_mapSerial[k.strSerial].insert(nRow);
+        m_mapIPMac[k.strIP + "|" + k.strMac].insert(nRow);
+    }
+
+    const ROW_KEYS& Keys(int nRow) const { return m_vecKeys[static_cast<size_t>(nRow)]; }
+
+    static int First(const std::map<QString, std::set<int>>& map, const QString& strKey)
+    {
+        auto it = map.find(strKey);
+        return it == map.end() || it->second.empty() ? -1 : *it->second.begin();
+    }
+
+    // The first row that one of the merge rules matches, or -1.
+    int DecidingRow(const QString& strMac, const QString& strIP, int nProtocol, const QString& strSerial) const
+    {
+        int nRow = -1;
+        auto fnTake = [&nRow](int nCandidate) {
+            if (nCandidate >= 0 && (nRow < 0 || nCandidate < nRow))
+                nRow = nCandidate;
+        };
+        if (!strMac.isEmpty())
+            fnTake(First(m_mapMac, strMac.toUpper()));
+        if (nProtocol == 0 && !strSerial.isEmpty())
+            fnTake(First(m_mapSerial, strSerial));
+        fnTake(First(m_mapIPMac, strIP + "|" + strMac));
+        return nRow;
+    }
+
+private:
+    QStandardItemModel* m_pModel;
+    std::vector<ROW_KEYS> m_vecKeys;
+    std::map<QString, std::set<int>> m_mapMac;
+    std::map<QString, std::set<int>> m_mapSerial;
+    std::map<QString, std::set<int>> m_mapIPMac;
+};
+
+} // namespace
+
 void CRemoteSetDlg::FillSearchResultList()
 {
     CDevice* pDevice = GetDevice();
@@ -159,57 +240,59 @@ void CRemoteSetDlg::FillSearchResultList()
         vecResults.assign(stTables.m_stRemoteSearchResults.begin(),
                           stTables.m_stRemoteSearchResults.begin() + stTables.m_nRemoteSearchCount);
     }
-    const REMOTE_TABLE_COPY stTable = CopyTable();
+    const CPresenceIndex presence(CopyTable());
     const std::string strOwnIP = pDevice->m_stSearchInfo.szIP;
+    CRowIndex index(m_pSearchModel);
     for (const REMOTE_SEARCH_RESULT& st : vecResults) {
         const QString strMac = QString::fromUtf8(Field(st.szMac, sizeof(st.szMac)).c_str()).trimmed();
         const std::string strIPText = Field(st.szIP, sizeof(st.szIP));
         const QString strIP = QString::fromUtf8(strIPText.c_str());
         const int P = ProtocolTypeFromName(Field(st.szProtocol, sizeof(st.szProtocol)));
         const std::string strSerial = Field(st.szSerialNo, sizeof(st.szSerialNo));
+        const QString strSerialText = QString::fromUtf8(strSerial.c_str());
         if (IsStaleResult(strMac, strIP))
             continue;
-        const int nRows = m_pSearchModel->rowCount();
-        bool bDecided = false;
-        for (int nRow = 0; nRow < nRows && !bDecided; ++nRow) {
-            const int nRowProtocol = m_pSearchModel->item(nRow, 5)->data(Qt::UserRole).toInt();
-            const QString strRowMac = m_pSearchModel->item(nRow, 7)->text().trimmed();
-            const QString strRowIP = m_pSearchModel->item(nRow, 4)->text();
-            if (!strMac.isEmpty() && strMac.compare(strRowMac, Qt::CaseInsensitive) == 0) {
-                bDecided = true;
-                if (nRowProtocol == 22 && P != 22) {
+        // Only rows that existed before this result count; a row appended for it has a higher number anyway.
+        const int nRow = index.DecidingRow(strMac, strIP, P, strSerialText);
+        if (nRow >= 0) {
+            const ROW_KEYS k = index.Keys(nRow);
+            if (!strMac.isEmpty() && strMac.compare(k.strMac, Qt::CaseInsensitive) == 0) {
+                if ((k.nProtocol == 22 && P != 22) || (k.nProtocol == P && k.strIP != strIP)) {
                     FillSearchResultRow(nRow, st);
-                } else if (nRowProtocol == P && strRowIP != strIP) {
-                    FillSearchResultRow(nRow, st);
-                } else if (nRowProtocol != 22 && P == 22 && strRowIP != strIP) {
+                    index.Update(nRow);
+                } else if (k.nProtocol != 22 && P == 22 && k.strIP != strIP) {
                     QStandardItem* pIP = m_pSearchModel->item(nRow, 4);
                     pIP->setText(strIP);
                     pIP->setData(QString::fromUtf8(Field(st.szSubmask, sizeof(st.szSubmask)).c_str()), Qt::UserRole);
                     pIP->setData(QString::fromUtf8(Field(st.szGateway, sizeof(st.szGateway)).c_str()),
                                  Qt::UserRole + 1);
+                    index.Update(nRow);
                 }
-            } else if (P == 0 && !strSerial.empty() &&
-                       QString::fromUtf8(strSerial.c_str()) == m_pSearchModel->item(nRow, 10)->text()) {
-                bDecided = true;
-                if (strRowIP != strIP)
+            } else if (P == 0 && !strSerial.empty() && strSerialText == k.strSerial) {
+                if (k.strIP != strIP) {
                     FillSearchResultRow(nRow, st);
-            } else if (strRowIP == strIP && strRowMac == strMac) {
-                bDecided = true;
-                if (nRowProtocol == 22 && P != 22)
-                    FillSearchResultRow(nRow, st);
+                    index.Update(nRow);
+                }
+            } else if (k.nProtocol == 22 && P != 22) {
+                // Same address and MAC: a private-protocol answer replaces an Onvif row.
+                FillSearchResultRow(nRow, st);
+                index.Update(nRow);
             }
+            continue;
         }
-        if (bDecided || strIPText == strOwnIP)
+        if (strIPText == strOwnIP)
             continue;
         const int nShownPort = ShownPort(st);
         const bool bPresent =
-            P == 0 ? (strSerial.empty() || RemoteTableRules::IsSerialRegistered(stTable, strSerial) ||
-                      RemoteTableRules::IsAddressPortRegistered(stTable, strIPText, nShownPort))
-                   : ((!strSerial.empty() && RemoteTableRules::IsSerialRegistered(stTable, strSerial)) ||
-                      RemoteTableRules::IsAddressRegistered(stTable, strIPText));
+            P == 0 ? (strSerial.empty() || presence.IsSerialRegistered(strSerial) ||
+                      presence.IsAddressPortRegistered(strIPText, nShownPort))
+                   : ((!strSerial.empty() && presence.IsSerialRegistered(strSerial)) ||
+                      presence.IsAddressRegistered(strIPText));
         if (bPresent || IsRecorderItself(pDevice, st))
             continue;
-        FillSearchResultRow(m_pSearchModel->rowCount(), st);
+        const int nNew = m_pSearchModel->rowCount();
+        FillSearchResultRow(nNew, st);
+        index.Update(nNew);
     }
     UpdateSearchHeaderCheck();
     ResizeColumns();
@@ -219,7 +302,7 @@ void CRemoteSetDlg::FilterSearchResults()
 {
     if (!GetDevice())
         return;
-    const REMOTE_TABLE_COPY stTable = CopyTable();
+    const CPresenceIndex presence(CopyTable());
     bool bRemoved = false;
     for (int nRow = m_pSearchModel->rowCount() - 1; nRow >= 0; --nRow) {
         QStandardItem* pIP = m_pSearchModel->item(nRow, 4);
@@ -231,9 +314,9 @@ void CRemoteSetDlg::FilterSearchResults()
         const std::string strIP = pIP->text().toStdString();
         const bool bPresent =
             nProtocol == 0
-                ? (RemoteTableRules::IsSerialRegistered(stTable, pSerial->text().toStdString()) ||
-                   RemoteTableRules::IsAddressPortRegistered(stTable, strIP, pPort->text().toInt()))
-                : RemoteTableRules::IsAddressRegistered(stTable, strIP);
+                ? (presence.IsSerialRegistered(pSerial->text().toStdString()) ||
+                   presence.IsAddressPortRegistered(strIP, pPort->text().toInt()))
+                : presence.IsAddressRegistered(strIP);
         if (!bPresent)
             continue;
         m_pLstSearchResult->setIndexWidget(m_pSearchModel->index(nRow, 2), nullptr);

@@ -102,3 +102,32 @@ QStringList AllocateAddresses(const QString& strStart, int nCount, int nStep, QS
 }
 
 } // namespace RemoteTableRules
+
+CPresenceIndex::CPresenceIndex(const REMOTE_TABLE_COPY& st)
+{
+    for (int i = 0; i < st.nCount && i < static_cast<int>(st.vecRecords.size()); ++i) {
+        const REMOTE_CAMERA_INFO& r = st.vecRecords[static_cast<size_t>(i)];
+        if (!r.Enable || !RemoteTableRules::IsCameraAddress(r.Address))
+            continue;
+        m_setAddress.insert(r.Address);
+        m_setAddressPort.insert(r.Address + "|" + std::to_string(r.Port));
+        if (!r.SerialNo.empty())
+            m_setSerial.insert(r.SerialNo);
+    }
+}
+
+bool CPresenceIndex::IsAddressRegistered(const std::string& strAddress) const
+{
+    return RemoteTableRules::IsCameraAddress(strAddress) && m_setAddress.count(strAddress) != 0;
+}
+
+bool CPresenceIndex::IsAddressPortRegistered(const std::string& strAddress, int nPort) const
+{
+    return RemoteTableRules::IsCameraAddress(strAddress) &&
+           m_setAddressPort.count(strAddress + "|" + std::to_string(nPort)) != 0;
+}
+
+bool CPresenceIndex::IsSerialRegistered(const std::string& strSerial) const
+{
+    return strSerial.empty() || m_setSerial.count(strSerial) != 0;
+}

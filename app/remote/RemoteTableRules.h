@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 // A copy of a recorder's remote camera table that the pages edit and commit whole.
@@ -12,6 +14,22 @@ struct REMOTE_TABLE_COPY
 {
     std::vector<REMOTE_CAMERA_INFO> vecRecords;
     int nCount = 0;
+};
+
+// The presence checks of one merge, indexed once over the enabled channels (the search pages ask them for up to
+// 1,024 results against up to 1,024 channels on every batch).
+class CPresenceIndex
+{
+public:
+    explicit CPresenceIndex(const REMOTE_TABLE_COPY& stTable);
+    bool IsAddressRegistered(const std::string& strAddress) const;
+    bool IsAddressPortRegistered(const std::string& strAddress, int nPort) const;
+    bool IsSerialRegistered(const std::string& strSerial) const;
+
+private:
+    std::unordered_set<std::string> m_setAddress;
+    std::unordered_set<std::string> m_setAddressPort;
+    std::unordered_set<std::string> m_setSerial;
 };
 
 // The rules of the remote pages over a copy of the camera table; pure, so they are tested without widgets.
