@@ -1,5 +1,6 @@
 #include "CVdTestBase.h"
 
+#include "device/CDevice.h"
 #include "foundation/ResultCodes.h"
 
 #include "remote/CRemoteChnlCfgDlg.h"
@@ -202,4 +203,49 @@ TEST_F(RemoteDialogsTest, WizardChecksPasswordAndAddressPages)
     dlg.HandleInitResult(stEnd);
     EXPECT_TRUE(dlg.WaitLabel()->isHidden());
     EXPECT_EQ(dlg.ProgressBar()->value(), 0);
+}
+
+TEST_F(RemoteDialogsTest, EditRefusesAnAddressAndPortThatAnotherCameraHolds)
+{
+    CDevice device;
+    {
+        CDevice::REMOTE_TABLES& st = device.RemoteTables();
+        std::lock_guard<std::mutex> lock(device.RemoteTableLock());
+        st.m_nRemoteCameraCount = 3;
+        const int PORTS[] = {37777, 37777, 37778};
+        for (int i = 0; i < 3; ++i) {
+            REMOTE_CAMERA_INFO& r = st.m_stRemoteCameras[static_cast<size_t>(i)];
+            r.Enable = true;
+            r.UniqueChannel = i;
+            r.Address = "10.0.0.7";
+            r.Port = PORTS[i];
+            r.UserName = "admin";
+            r.Password = "p";
+        }
+    }
+    struct CASE
+    {
+        const char* szPort;
+        bool bAccepted;
+    };
+    // 37777 is the edited camera's own (two channels); 37778 belongs to another camera.
+    const CASE CASES[] = {{"37777", true}, {"37778", false}, {"37779", true}};
+    for (const CASE& c : CASES) {
+        SCOPED_TRACE(c.szPort);
+        m_answerer.Clear();
+        if (!c.bAccepted)
+            m_answerer.Queue("OK");
+        REMOTE_CAMERA_INFO stRecord;
+        {
+            std::lock_guard<std::mutex> lock(device.RemoteTableLock());
+            stRecord = device.RemoteTables().m_stRemoteCameras[0];
+        }
+        CRemoteChnlCfgDlg dlg(nullptr);
+        dlg.SetDevice(&device);
+        dlg.LoadChannelInfo(&stRecord);
+        dlg.PortEdit()->setText(c.szPort);
+        dlg.OnBtnClickOK();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, c.bAccepted);
+        EXPECT_EQ(m_answerer.ShownTexts().isEmpty(), c.bAccepted);
+    }
 }
