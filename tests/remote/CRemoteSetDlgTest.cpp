@@ -4,6 +4,9 @@
 
 #include "device/CDevice.h"
 
+#include "foundation/ResultCodes.h"
+#include "foundation/ResultTexts.h"
+
 #include "remote/CRemoteChnlCfgDlg.h"
 #include "remote/CRemoteDevInitDlg.h"
 #include "remote/CRemoteSetDlg.h"
@@ -297,4 +300,29 @@ TEST_F(CRemoteSetDlgTest, WizardInitialisesAndReAddressesOnlyTheInitialisedCamer
     EXPECT_NE(strParams.find("10.1.1.100"), std::string::npos);
     EXPECT_NE(strParams.find("02:5a:31:00:00:02"), std::string::npos);
     EXPECT_EQ(strParams.find(PASSWORD), std::string::npos);
+}
+
+TEST_F(CRemoteSetDlgTest, WizardMarksACameraWhoseReAddressingFailed)
+{
+    OpenTab();
+    ASSERT_TRUE(BK_SimSetFailure("SIMN9001", "JsonRpc:deviceDiscovery.setConfig", 0x80000002u));
+    Check("10.1.1.12");
+    CRemoteDevInitDlg* pWizard = m_pPage->InitDialog();
+    SetRemoteDialogRunner([&](QDialog* pDialog) {
+        if (pDialog != pWizard)
+            return 0;
+        pWizard->ForwardButton()->click();
+        pWizard->IPEdit()->setText("10.1.1.100");
+        pWizard->MaskEdit()->setText("255.255.255.0");
+        pWizard->GatewayEdit()->setText("10.1.1.1");
+        pWizard->ForwardButton()->click();
+        EXPECT_TRUE(WaitUntil([&] { return pWizard->ProgressBar()->value() == 100; }, 5000));
+        return 1;
+    });
+    m_pPage->OnBtnClickedInitialize();
+    const QStringList lst = pWizard->Table()->item(0, 0)->data(Qt::UserRole).toString().split('|');
+    ASSERT_EQ(lst.size(), 3);
+    EXPECT_EQ(lst[0], "02:5a:31:00:00:02");
+    EXPECT_EQ(lst[1], GetOperateTypeText(OPERATE_MODIFY_IP));
+    EXPECT_EQ(lst[2], "Failed.");
 }
