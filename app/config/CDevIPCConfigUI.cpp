@@ -131,6 +131,13 @@ void CDevIPCConfigUI::InitUI()
     m_pOuterLayout->setContentsMargins(0, 0, 0, 10);
     m_pOuterLayout->addLayout(pColumn);
     PostInitUI();
+    // The Remote tab: the recorder's own search and the read of its channel list, each on a worker that holds
+    // the recorder (the search waits up to seconds and must not outlive it).
+    SetTabRead(TAB_REMOTE, [](CDevice* pDevice) {
+        if (CDeviceManager* pManager = CDeviceManager::GetExisting())
+            pManager->RunDeviceWorker(pDevice, [pDevice]() { pDevice->StartRemoteSearch(); });
+        pDevice->GetRemoteCameras(true);
+    });
 
     m_pNotifyDlg = new CNotifyDlg(nullptr);
     m_pNotifyDlg->SetFadeEffect(false, true, 200, 200);
@@ -260,6 +267,8 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
         m_pEncodeReadChannel->store(EncodeChannel());
         m_pEncodeChannel->setEnabled(false);
     }
+    if (nTab == TAB_REMOTE)
+        m_pRemoteSetDlg->ClearTables();
     NotePendingRead(pDevice, nReadOperate);
     pButton->setEnabled(false);
     CDeviceManager* pManager = CDeviceManager::GetExisting();

@@ -76,6 +76,8 @@ CDevice::CDevice()
 
 CDevice::~CDevice()
 {
+    // The remote search's callbacks carry this device: none may run once it is gone.
+    StopRemoteSearchHandles();
     StopPreview();
     const BK_HANDLE lHandle = GetLoginHandle();
     if (lHandle != 0) {

@@ -3,6 +3,7 @@
 #include "DeviceRecords.h"
 #include "GB28181Records.h"
 #include "IDevice.h"
+#include "RemoteCameraRecords.h"
 
 #include "bkcamera.h"
 #include "bknetsdk.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The one implementation of IDevice. Created and deleted only by CDeviceManager (see its lock order); reached
 // from the GUI thread, worker threads and SDK callback threads.
@@ -331,6 +333,23 @@ public:
     void CopyVideoConfigFrom(CDevice& stSource);
     void CopyConfigProfileFrom(CDevice& stSource);
     void CopyFunctionConfigFrom(CDevice& stSource);
+    // Remote cameras of a recorder (CDeviceRemote.cpp).
+    bool SetRemoteCameras();
+    bool StartRemoteSearch();
+    void AppendRemoteSearchResults(BK_HANDLE lSearchHandle, const REMOTE_SEARCH_RESULT* pRecords, int nCount);
+    // Worker thread of the recorder: minutes at most; one MSG_REMOTE_INIT per camera, then one without a MAC.
+    bool InitRemoteDevices(std::vector<std::string> vecMacs, tagNET_IN_INIT_DEVICE_ACCOUNT& stAccount);
+    bool ModifyRemoteDeviceIP(const REMOTE_MODIFY_IP_INFO& stInfo);
+    // Both remote tables, allocated on first use; read or change them only under RemoteTableLock() (a leaf).
+    struct REMOTE_TABLES
+    {
+        std::vector<REMOTE_CAMERA_INFO> m_stRemoteCameras;
+        int m_nRemoteCameraCount = 0;
+        std::vector<REMOTE_SEARCH_RESULT> m_stRemoteSearchResults;
+        int m_nRemoteSearchCount = 0;
+    };
+    REMOTE_TABLES& RemoteTables();
+    std::mutex& RemoteTableLock() { return m_mtxRemote; }
 
     // Workers that hold the device (CDeviceManager::RunDeviceWorker); only under CDeviceManager::GlobalLock().
     void AddHolder() { ++m_nHolders; }
@@ -399,6 +418,8 @@ private:
     // Lazily allocated family caches (a leaf lock).
     std::mutex m_mtxCaches;
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
+    std::unique_ptr<REMOTE_TABLES> m_pRemoteTables;
+    std::mutex m_mtxRemote;
     // The device reported the end of the upgrade as a failure (its message was the final one).
     std::atomic<bool> m_bUpgradeFailed{false};
     // Network family (see GetNetworkParameters); the documents sit in a block allocated on first use.
@@ -427,6 +448,9 @@ private:
     std::unique_ptr<FUNCTION_CACHE> m_pFunctionCache;
     std::unique_ptr<EVENT_CACHE> m_pEventCache;
 };
+
+// The SDK's remote-search callback; pUser is the recorder.
+void RemoteSearchCallback(BK_HANDLE lSearchHandle, const REMOTE_SEARCH_RESULT* pRecords, int32_t nCount, void* pUser);
 
 // The interface-level digit of a device (query type 1): the digit at index 1 of its level text, 0 when that is
 // no digit, -1 for an empty text or a failed call (*pErr = the SDK's last error).

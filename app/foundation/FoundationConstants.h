@@ -17,3 +17,10 @@ constexpr const char* LATIN_FONT_FAMILY = "Noto Sans";
 constexpr const char* CJK_FONT_FAMILY = "Noto Sans CJK SC";
 
 } // namespace VdConst
+
+namespace VdConst {
+
+// The devices' built-in administrator account name.
+constexpr const char* DEFAULT_ADMIN_ACCOUNT = "admin";
+
+} // namespace VdConst

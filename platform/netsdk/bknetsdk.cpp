@@ -4,6 +4,7 @@
 #include "sim/SimDispatchTable.h"
 #include "sim/SimGuard.h"
 #include "sim/SimLastError.h"
+#include "sim/SimRemote.h"
 #include "sim/SimSystem.h"
 #include "sim/SimUpgrade.h"
 
@@ -481,19 +482,16 @@ BK_API bool BK_ImportConfigFile(BK_HANDLE lLoginID, const char* pBuffer, int32_t
 BK_API BK_HANDLE BK_StartRemoteSearch(BK_HANDLE lLoginID, const BK_IN_START_REMOTE_SEARCH* pIn,
                                       BK_OUT_START_REMOTE_SEARCH* pOut, int32_t nWaitTime)
 {
-    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return Net().Unsupported("StartRemoteSearch") ? 1 : 0; });
+    return SimGuard<BK_HANDLE>(0, [&]() -> BK_HANDLE { return SimStartRemoteSearch(lLoginID, pIn); });
 }
 
 BK_API bool BK_TriggerRemoteSearch(BK_HANDLE lLoginID, const BK_IN_TRIGGER_REMOTE_SEARCH* pIn,
                                    BK_OUT_TRIGGER_REMOTE_SEARCH* pOut, int32_t nWaitTime)
 {
-    return SimGuard(false, [&] { return Net().Unsupported("TriggerRemoteSearch"); });
+    return SimGuard(false, [&] { return SimTriggerRemoteSearch(lLoginID, pIn); });
 }
 
 BK_API bool BK_StopRemoteSearch(BK_HANDLE lSearchHandle)
 {
-    return SimGuard(false, [&] {
-        SimSetLastError(BK_ERR_INVALID_HANDLE);
-        return false;
-    });
+    return SimGuard(false, [&] { return SimStopRemoteSearch(lSearchHandle); });
 }

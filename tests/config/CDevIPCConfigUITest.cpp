@@ -81,6 +81,9 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
+        // Built tabs have tests of their own.
+        if (nTab == CDevIPCConfigUI::TAB_REMOTE)
+            continue;
         SCOPED_TRACE(nTab);
         if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
             nTab == CDevIPCConfigUI::TAB_ENCODE || nTab == CDevIPCConfigUI::TAB_PROFILE ||

@@ -706,25 +706,42 @@ BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuUsers, 156864);
 BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuExtra, 1044324);
 
 // One device found by a recorder's remote search.
+// One device found by a recorder's remote search (texts NUL-terminated).
 typedef struct REMOTE_SEARCH_RESULT
 {
-    int32_t dwSize;           // 0: 496
-    char szIP[64];            // 4
-    int32_t nPort;            // 68
-    char szMask[64];          // 72
-    char szGateway[64];       // 136
-    char szMac[40];           // 200
-    char szDevType[32];       // 240
-    char szSerialNo[48];      // 272
-    char szVersion[64];       // 320
-    char szVendor[32];        // 384
-    int32_t nVideoInCount;    // 416
-    int32_t nHttpPort;        // 420
-    uint8_t byInitState;      // 424
-    uint8_t bDhcpEnable;      // 425
-    uint8_t byReserved[70];   // 426
+    int32_t dwSize;            // 0: 496
+    char szDevName[64];        // 4: local 8-bit text
+    char szDevType[32];        // 68
+    char szSerialNo[64];       // 100
+    char szMac[32];            // 164
+    int32_t nVideoInputCount;  // 196
+    uint8_t byReserved1[20];   // 200
+    int32_t nPort;             // 220
+    uint8_t byReserved2[32];   // 224
+    uint32_t dwInitState;      // 256: two low bits 1 = not initialised
+    char szIP[32];             // 260
+    char szSubmask[32];        // 292
+    char szGateway[32];        // 324
+    uint8_t byReserved3[104];  // 356
+    char szProtocol[32];       // 460: "Onvif", "Brekka2", "Other"
+    uint8_t byPortMarker;      // 492: 4 = wAltPort is valid when not 0
+    uint8_t byReserved4;       // 493
+    uint16_t wAltPort;         // 494
 } REMOTE_SEARCH_RESULT;
 BK_CHECK_SIZE(REMOTE_SEARCH_RESULT, 496);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szDevName, 4);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szDevType, 68);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szSerialNo, 100);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szMac, 164);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, nVideoInputCount, 196);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, nPort, 220);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, dwInitState, 256);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szIP, 260);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szSubmask, 292);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szGateway, 324);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, szProtocol, 460);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, byPortMarker, 492);
+BK_CHECK_OFFSET(REMOTE_SEARCH_RESULT, wAltPort, 494);
 
 typedef void (*BK_REMOTE_SEARCH_CALLBACK)(BK_HANDLE lSearchHandle, const REMOTE_SEARCH_RESULT* pRecords,
                                           int32_t nCount, void* pUser);

@@ -1,6 +1,7 @@
 #include "CSimFarmLoader.h"
 
 #include "SimAddress.h"
+#include "SimRemote.h"
 #include "SimSystem.h"
 #include "SimUpgrade.h"
 
@@ -111,7 +112,7 @@ const std::set<std::string> DEVICE_KEYS = {
     "repeatAnswers", "port", "udpPort", "webPort", "rtspPort", "httpsPort", "httpsEnable", "tlsPort", "loginMethod",
     "aol", "maxConnections", "initialized", "resetWay", "initCapability", "accounts", "lockThreshold",
     "lockSeconds", "maxSessions", "secureLogin", "channels", "alarmIn", "alarmOut", "videoStandard", "latencyMs",
-    "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras",
+    "streamIntervalMs", "online", "dropsOnIpChange", "lostOnIpChange", "p2p", "fail", "rawReplies", "configs", "remoteCameras", "remoteNetwork",
     "levelText", "upgrade", "storage", "rtspEnable", "tcpMode", "onvifUpgrade", "wireless", "restartAnswer",
     "gb28181Servers", "system"};
 
@@ -318,6 +319,12 @@ SIM_DEVICE_PTR ReadDevice(const Json::Value& js, const std::string& strWhereIn,
         if (!js["remoteCameras"].isArray())
             Fail(strWhere, "field \"remoteCameras\" must be an array");
         d.jsRemoteCameras = js["remoteCameras"];
+    }
+    if (js.isMember("remoteNetwork")) {
+        const std::string strProblem = SimCheckRemoteNetwork(js["remoteNetwork"]);
+        if (!strProblem.empty())
+            Fail(strWhere, "field \"remoteNetwork\" " + strProblem);
+        d.jsRemoteNetwork = js["remoteNetwork"];
     }
     return pDevice;
 }

@@ -5,6 +5,7 @@
 #include "SimDispatchTable.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
+#include "SimRemote.h"
 #include "SimUpgrade.h"
 #include "SimCameraFunction.h"
 #include "SimLastError.h"
@@ -401,6 +402,7 @@ void CSimNetwork::Cleanup()
     Log("Cleanup", "", "");
     StopSearches(vecSearches);
     SimStopAllUpgrades();
+    SimStopAllRemoteSearches();
     m_dispatcher.Stop();
 }
 
@@ -1571,6 +1573,7 @@ bool CSimNetwork::LoadFarmText(const std::string& strText, const std::string& st
     }
     StopSearches(vecStopped);
     SimStopAllUpgrades();
+    SimStopAllRemoteSearches();
     return bOk;
 }
 

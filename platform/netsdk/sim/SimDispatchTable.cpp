@@ -9,6 +9,7 @@
 #include "SimGB28181.h"
 #include "SimGeneral.h"
 #include "SimNetworkPorts.h"
+#include "SimRemote.h"
 #include "SimSmartEncode.h"
 #include "SimStorage.h"
 #include "SimSystem.h"
@@ -64,6 +65,13 @@ const RPC_ROW RPC_ROWS[] = {
     {"encode.getConfigCaps", &AnswerEncodeCaps},
     {"IOT.getProperties", &AnswerIotGet},
     {"IOT.setProperties", &AnswerIotSet},
+    // Remote cameras of a recorder.
+    {"LogicDeviceManager.getCameraAll", &AnswerGetCameraAll},
+    {"LogicDeviceManager.getCameraState", &AnswerGetCameraState},
+    {"LogicDeviceManager.setCamera", &AnswerSetCamera},
+    {"pwdAgent.initAccount", &AnswerInitAccount},
+    {"pwdAgent.getInitProgress", &AnswerGetInitProgress},
+    {"deviceDiscovery.setConfig", &AnswerDiscoverySetConfig},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {

@@ -127,6 +127,8 @@ struct SIM_DEVICE
     // Configuration tables written through the SDK or given by the farm: name -> channel -> table.
     std::map<std::string, std::map<int, Json::Value>> mapConfigs;
     Json::Value jsRemoteCameras;
+    Json::Value jsRemoteNetwork; // knobs of the recorder's network (SimRemote.cpp)
+    Json::Value jsRemoteState;   // its channel list as written, initialisation runs
     // Configuration access: the interface-level text (query type 1) and the object instances handed out.
     std::string strLevelText = "V3";
     std::map<std::string, uint32_t> mapInstances;
