@@ -133,6 +133,10 @@ TEST_F(DeviceRemoteTest, ReadsTheChannelListWithStates)
     EXPECT_TRUE(vec[0].Online);
     EXPECT_FALSE(vec[1].Enable);
     EXPECT_EQ(vec[1].Address, "192.168.0.0");
+    // Only a channel served by an enabled camera is live.
+    EXPECT_TRUE(pDevice->IsRemoteChannelLive(vec[0].UniqueChannel));
+    EXPECT_FALSE(pDevice->IsRemoteChannelLive(vec[1].UniqueChannel));
+    EXPECT_FALSE(pDevice->IsRemoteChannelLive(-1));
     ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS).empty(); }, 2000));
     EXPECT_EQ(Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS)[0].nStatus, 0);
 }
