@@ -70,7 +70,9 @@ TEST_F(EndToEndTest, InstallsTheStagedProgramRunsItAndRemovesItAgain)
     copy.start("cp", {"-a", strStage, Root() + "/pkg/"});
     ASSERT_TRUE(copy.waitForFinished(60000));
     ASSERT_TRUE(QFile::rename(strPackage + "/VdProvix", Root() + "/stage/VdProvix.last"));
-    QTimer::singleShot(300, [&] { QFile::rename(Root() + "/stage/VdProvix.last", strPackage + "/VdProvix"); });
+    // Tied to a local, so the rename never fires into a later test when this one stops early.
+    QTimer::singleShot(300, &copy,
+                       [&] { QFile::rename(Root() + "/stage/VdProvix.last", strPackage + "/VdProvix"); });
 
     const QStringList lstBefore = Landscape();
     const QString strInstall = PageInstallStart::DefaultInstallFolder();

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include <memory>
@@ -50,8 +49,8 @@ protected:
     // The worker's thread ends before the fixture puts the environment and the clock back.
     void TearDown() override
     {
-        m_pSpy.reset();
         m_pWorker.reset();
+        m_pReceiver.reset();
         CSetupTestBase::TearDown();
     }
 
@@ -71,8 +70,8 @@ protected:
     QStringList Words() const
     {
         QStringList lst;
-        for (const QList<QVariant>& args : *m_pSpy)
-            lst << Word(args.at(0).value<InstallResultInfo>());
+        for (const InstallResultInfo& st : m_lstReports)
+            lst << Word(st);
         return lst;
     }
     bool WaitForWord(const QString& strWord, int nMs = 5000)
@@ -82,7 +81,12 @@ protected:
     void MakeWorker()
     {
         m_pWorker = std::make_unique<InstallThread>();
-        m_pSpy = std::make_unique<QSignalSpy>(m_pWorker.get(), &InstallThread::SignalInstallRes);
+        // Recorded on this thread, queued like the page's own connection: a spy connected directly would
+        // append on the worker's thread while the test reads the list.
+        m_pReceiver = std::make_unique<QObject>();
+        QObject::connect(
+            m_pWorker.get(), &InstallThread::SignalInstallRes, m_pReceiver.get(),
+            [this](const InstallResultInfo& st) { m_lstReports << st; }, Qt::QueuedConnection);
     }
     // Start, then ask for every index until 100, as the page does.
     void RunWholeInstall(const QString& strInstall)
@@ -92,9 +96,9 @@ protected:
         const int nCount = Words().filter(QRegularExpression("^start")).first().mid(5).toInt();
         for (int i = 0; i <= nCount; ++i)
         {
-            const int nBefore = m_pSpy->size();
+            const int nBefore = m_lstReports.size();
             emit m_pWorker->SignalInstallFile(i);
-            ASSERT_TRUE(WaitUntil([&] { return m_pSpy->size() >= nBefore + 2; }));
+            ASSERT_TRUE(WaitUntil([&] { return m_lstReports.size() >= nBefore + 2; }));
         }
         ASSERT_TRUE(WaitForWord("p100"));
     }
@@ -103,7 +107,8 @@ protected:
     QString m_strSource;
     QString m_strInstall;
     std::unique_ptr<InstallThread> m_pWorker;
-    std::unique_ptr<QSignalSpy> m_pSpy;
+    std::unique_ptr<QObject> m_pReceiver;
+    QList<InstallResultInfo> m_lstReports;
 };
 
 class InstallThreadRealClockTest : public InstallThreadTest
@@ -134,7 +139,7 @@ TEST_F(InstallThreadTest, ReportsEveryStepAndWritesTheRegistry)
         strWord.replace("readme", "F").replace("VdProvix", "F");
     EXPECT_EQ(lstWords, QStringList({"p0", "p5", "p10", "start3", "file0:Tavrin Provix", "p10", "file0:F", "p33",
                                      "file0:F", "p56", "p90", "p100"}));
-    EXPECT_TRUE(m_pSpy->last().at(0).value<InstallResultInfo>().lstNotWritten.isEmpty());
+    EXPECT_TRUE(m_lstReports.last().lstNotWritten.isEmpty());
 
     const QString strExe = m_strInstall + "/VdProvix";
     ASSERT_TRUE(QFileInfo(strExe).isFile());
@@ -228,7 +233,7 @@ TEST_F(InstallThreadRealClockTest, ProgramAppearingLaterIsSeenWithinAPoll)
     MakeWorker();
     QElapsedTimer timer;
     timer.start();
-    QTimer::singleShot(250, [this] { WriteProgram(); });
+    QTimer::singleShot(250, m_pReceiver.get(), [this] { WriteProgram(); });
     emit m_pWorker->SignalStartInstall(m_strInstall, m_strTemp, "install", "en");
     ASSERT_TRUE(WaitForWord("p5"));
     EXPECT_GE(timer.elapsed(), 250);
@@ -242,7 +247,7 @@ TEST_F(InstallThreadRealClockTest, DestroyedWhileWaitingEndsPromptly)
     ASSERT_TRUE(WaitForWord("p0"));
     QElapsedTimer timer;
     timer.start();
-    m_pSpy.reset();
+    m_pReceiver.reset();
     m_pWorker.reset();
     EXPECT_LT(timer.elapsed(), 1000);
 }

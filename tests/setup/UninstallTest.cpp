@@ -131,13 +131,18 @@ TEST_F(UninstallTest, RemovesWhatWasInstalledInFixedSteps)
 TEST_F(UninstallTest, WorkerReportsTwentyPercentSteps)
 {
     UnInstallThread worker;
-    QSignalSpy spyUpdate(&worker, &UnInstallThread::signalUpdate);
-    QSignalSpy spyEnd(&worker, &UnInstallThread::signalUnInstallEnd);
-    emit worker.signalRemove({}, {});
-    ASSERT_TRUE(WaitUntil([&] { return spyEnd.size() == 1; }));
+    // Recorded on this thread, queued as the page connects: a spy connected directly would append on the
+    // worker's thread while the test reads.
     QList<double> lstSteps;
-    for (const auto& args : spyUpdate)
-        lstSteps << args.at(0).toDouble();
+    int nEnds = 0;
+    QObject receiver;
+    QObject::connect(
+        &worker, &UnInstallThread::signalUpdate, &receiver, [&](double dStep) { lstSteps << dStep; },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &UnInstallThread::signalUnInstallEnd, &receiver, [&] { ++nEnds; }, Qt::QueuedConnection);
+    emit worker.signalRemove({}, {});
+    ASSERT_TRUE(WaitUntil([&] { return nEnds == 1; }));
     EXPECT_EQ(lstSteps, QList<double>({0, 20, 40, 60, 80, 100}));
 }
 
