@@ -7,6 +7,7 @@
 #include "SimEvents.h"
 #include "SimGB28181.h"
 #include "SimGeneral.h"
+#include "SimLiveView.h"
 #include "SimNetworkPorts.h"
 #include "SimStorage.h"
 #include "SimSystem.h"
@@ -62,6 +63,9 @@ const RPC_ROW RPC_ROWS[] = {
     {"encode.getConfigCaps", &AnswerEncodeCaps},
     {"IOT.getProperties", &AnswerIotGet},
     {"IOT.setProperties", &AnswerIotSet},
+    // PTZ.
+    {"ptz.start", &AnswerPtzCommand},
+    {"ptz.stop", &AnswerPtzCommand},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
@@ -116,6 +120,7 @@ const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"MotionDetect", &DefaultMotionDetect},
     {"SmartMotionDetect", &DefaultSmartMotionDetect},
     {"LightGlobal", &DefaultLightGlobal},
+    {"VideoInOptions", &DefaultVideoInOptions},
     // Events and exceptions.
     {"General", &DefaultGeneralTable},
     {"StorageNotExist", &DefaultExceptionEvent},
