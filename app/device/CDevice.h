@@ -91,6 +91,10 @@ public:
     // Switches the channel's focus assistant on and sends its values to pView's AddFocusValue(int) slot.
     bool StartFocusAssist(QObject* pView);
     int GetPlayPort();
+    // A live view is open and its first data has arrived.
+    bool IsPreviewPlaying();
+    // A live view of this channel is open.
+    bool IsPreviewOpen(int nChannel);
     // Player thread: one decoded frame of the live view with its data text.
     void OnPreviewFrame(const BK_PLAY_FRAME_INFO* pFrame, const char* szDataText);
     // Real-data thread: stream data for the player.

@@ -295,6 +295,18 @@ int CDevice::GetPlayPort()
     return m_nPlayPort;
 }
 
+bool CDevice::IsPreviewPlaying()
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    return m_lRealPlayHandle != 0 && m_bStreamArrived;
+}
+
+bool CDevice::IsPreviewOpen(int nChannel)
+{
+    std::lock_guard<std::mutex> lock(m_mtxState);
+    return m_lRealPlayHandle != 0 && m_nPreviewChannel == nChannel;
+}
+
 void CDevice::FeedPreviewPlayer(const uint8_t* pData, int32_t nSize)
 {
     int nPort = 0;

@@ -82,7 +82,8 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
-        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
+        if (nTab == CDevIPCConfigUI::TAB_VIDEO || nTab == CDevIPCConfigUI::TAB_STORAGE ||
+            nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
             nTab == CDevIPCConfigUI::TAB_ENCODE || nTab == CDevIPCConfigUI::TAB_PROFILE ||
             nTab == CDevIPCConfigUI::TAB_FUNCTION)
             continue; // built: they read
@@ -99,7 +100,11 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
         EXPECT_TRUE(pShown->Text().endsWith("this page is not built yet.")) << pShown->Text().toStdString();
     }
     ASSERT_TRUE(Manager()->WaitWorkersIdle(2000));
-    EXPECT_EQ(RequestLog(), "");
+    // A tab click stops the Video tab's live view; nothing else is asked of the device.
+    std::string strLog = RequestLog();
+    for (size_t n = strLog.find("StopRealPlay|"); n != std::string::npos; n = strLog.find("StopRealPlay|"))
+        strLog.erase(n, strLog.find('\n', n) + 1 - n);
+    EXPECT_EQ(strLog, "");
 }
 
 TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
