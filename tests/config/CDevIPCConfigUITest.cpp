@@ -79,6 +79,8 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     SearchFarm("farm-config-frame.json");
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
+    // Opening shows the Video tab, whose read ends first.
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         SCOPED_TRACE(nTab);
@@ -113,6 +115,8 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     IDevice* pRecorder = DeviceAt(30);
+    // Opening shows the Video tab, whose read ends first.
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
     pPage->SetTabRead(CDevIPCConfigUI::TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
     QAbstractButton* pRecPlan = pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN);
 

@@ -11,6 +11,7 @@
 #include "bksim.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -81,6 +82,15 @@ TEST_F(CVideoConfigTest, LiveViewPlaysAndFramesReachTheWidget)
         return !m_pPage->VideoWidget()->PlayWidget()->Frame().isNull();
     }));
     EXPECT_EQ(m_pPage->VideoWidget()->PlayWidget()->Frame().size(), QSize(64, 36));
+    // A picture of the page for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty()) {
+        m_pPage->resize(900, 500);
+        m_pPage->show();
+        QCoreApplication::processEvents();
+        QDir().mkpath(strShots);
+        m_pPage->grab().save(strShots + "/videotab-playing.png");
+    }
 
     // A second start for the same channel leaves the running view alone.
     BK_SimClearRequestLog();
