@@ -116,6 +116,8 @@ void CDevIPCConfigUI::InitUI()
     for (QWidget* pPage : pPages)
         m_pStackedLayout->addWidget(pPage);
     SetTabRead(TAB_STORAGE, [](CDevice* pDevice) { pDevice->GetStorageInfo(true); });
+    // The page shows one channel for now: channel 0, day profile.
+    SetTabRead(TAB_VIDEO, [](CDevice* pDevice) { pDevice->GetVideoConfig(0, 0); });
     SetTabRead(TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
 
     for (const NAV_TAB& stTab : NAV_TABS) {
@@ -262,6 +264,9 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
             nReadOperate = stTab.nReadOperate;
     }
     CDevice* pDevice = m_pDevice;
+    // The live view starts queued, after the read below has been started.
+    if (nTab == TAB_VIDEO)
+        emit m_pVideoConfig->SgGetVideoStream(m_pVideoConfig->GetCurrentChannel());
     if (nTab == TAB_ENCODE) {
         // The channel box stays still until the read of its channel has filled the tab.
         m_pEncodeReadChannel->store(EncodeChannel());

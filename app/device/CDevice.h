@@ -7,8 +7,12 @@
 
 #include "bkcamera.h"
 #include "bknetsdk.h"
+#include "bkplay.h"
 
 #include <json/json.h>
+
+#include <QObject>
+#include <QPointer>
 
 #include <atomic>
 #include <cstdint>
@@ -83,6 +87,24 @@ public:
     // First data of the live view of generation nGen (statistics callback thread).
     void OnFirstStreamData(int nGen);
     const void* PreviewToken() const { return &m_stPreviewToken; }
+    // Frames of the live view reach this sink on the player thread; it must only keep the latest one (null: none).
+    using PREVIEW_FRAME_SINK = std::function<void(const BK_PLAY_FRAME_INFO& stFrame)>;
+    void SetPreviewFrameSink(PREVIEW_FRAME_SINK fnSink);
+    // Switches the channel's focus assistant on and sends its values to pView's AddFocusValue(int) slot.
+    bool StartFocusAssist(QObject* pView);
+    int GetPlayPort();
+    // A live view is open and its first data has arrived.
+    bool IsPreviewPlaying();
+    // A live view of this channel is open.
+    bool IsPreviewOpen(int nChannel);
+    // Player thread: one decoded frame of the live view with its data text.
+    void OnPreviewFrame(const BK_PLAY_FRAME_INFO* pFrame, const char* szDataText);
+    // Real-data thread: stream data for the player.
+    void FeedPreviewPlayer(const uint8_t* pData, int32_t nSize);
+
+    // PTZ.
+    uint32_t GetPtzInstance(int nChannel);
+    bool ControlPTZ(bool bStart, std::string strCode, int nValue1, int nValue2, int nValue3, int nChannel);
 
     void StopRemoteSearchHandles();
     void SetRemoteSearchHandles(BK_HANDLE lFirst, BK_HANDLE lSecond);
@@ -383,6 +405,8 @@ private:
     void UpdateSearchRecord(std::function<void(DEVICE_SEARCH_RECORD&)> fnUpdate);
     bool StopRealPlay(BK_HANDLE lHandle, int nPort);
     void CleanupPlayer(int nPort);
+    // Takes a free player port, opens it and hangs the decode callback on it; 0 on failure.
+    int OpenPreviewPlayer();
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
     bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
     bool NotBuiltYet(const char* szOperation);
@@ -408,6 +432,11 @@ private:
     int32_t m_bStreamArrived = 0;
     int32_t m_nPreviewGen = 0;
     PREVIEW_TOKEN m_stPreviewToken;
+    std::mutex m_mtxPreviewSink; // leaf lock: the frame sink and the focus view
+    PREVIEW_FRAME_SINK m_fnFrameSink;
+    QPointer<QObject> m_pFocusView;
+    std::mutex m_mtxPtzInstance;
+    uint32_t m_nPtzInstance = 0;
     std::mutex m_mtxState;
     bool m_bDeleting = false;
     int32_t m_nCallbackRefs = 0;

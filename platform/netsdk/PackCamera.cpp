@@ -36,6 +36,12 @@ bool ParseCameraRecord(const std::string& strName, const Json::Value& js, void* 
         std::memcpy(pRecord, &r, sizeof(r));
         return true;
     }
+    if (strName == "VideoInOptions" && nSize == sizeof(BK_VIDEOIN_OPTIONS_CFG)) {
+        BK_VIDEOIN_OPTIONS_CFG r = {};
+        r.nFocusAssist = PackIntOf(js["FocusAssist"]);
+        std::memcpy(pRecord, &r, sizeof(r));
+        return true;
+    }
     if (strName == "Lighting" && nSize == sizeof(BK_LIGHTING_CFG)) {
         BK_LIGHTING_CFG r = {};
         r.nMode = PackIntOf(js["Mode"]);
@@ -71,6 +77,10 @@ bool PackCameraRecord(const std::string& strName, const void* pRecord, uint32_t 
     if (strName == "ChannelTitle" && nSize == sizeof(BK_CHANNEL_TITLE_CFG)) {
         const auto& r = *static_cast<const BK_CHANNEL_TITLE_CFG*>(pRecord);
         js["Name"] = std::string(r.szName, strnlen(r.szName, sizeof(r.szName)));
+        return true;
+    }
+    if (strName == "VideoInOptions" && nSize == sizeof(BK_VIDEOIN_OPTIONS_CFG)) {
+        js["FocusAssist"] = static_cast<const BK_VIDEOIN_OPTIONS_CFG*>(pRecord)->nFocusAssist;
         return true;
     }
     if (strName == "Lighting" && nSize == sizeof(BK_LIGHTING_CFG)) {

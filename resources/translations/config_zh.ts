@@ -56,6 +56,14 @@
         <source>Video</source>
         <translation>视频</translation>
     </message>
+    <message>
+        <source>the image settings of this page are not built yet.</source>
+        <translation>本页的图像设置尚未完成。</translation>
+    </message>
+    <message>
+        <source>No real-time stream data was obtained. Preview stopped.</source>
+        <translation>未获取到实时码流数据，预览已停止。</translation>
+    </message>
 </context>
 <context>
     <name>CStorageInfo</name>

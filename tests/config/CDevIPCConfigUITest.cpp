@@ -79,13 +79,16 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     SearchFarm("farm-config-frame.json");
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
+    // Opening shows the Video tab, whose read ends first.
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         // Built tabs have tests of their own.
         if (nTab == CDevIPCConfigUI::TAB_REMOTE)
             continue;
         SCOPED_TRACE(nTab);
-        if (nTab == CDevIPCConfigUI::TAB_STORAGE || nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
+        if (nTab == CDevIPCConfigUI::TAB_VIDEO || nTab == CDevIPCConfigUI::TAB_STORAGE ||
+            nTab == CDevIPCConfigUI::TAB_REC_PLAN ||
             nTab == CDevIPCConfigUI::TAB_ENCODE || nTab == CDevIPCConfigUI::TAB_PROFILE ||
             nTab == CDevIPCConfigUI::TAB_FUNCTION)
             continue; // built: they read
@@ -102,7 +105,11 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
         EXPECT_TRUE(pShown->Text().endsWith("this page is not built yet.")) << pShown->Text().toStdString();
     }
     ASSERT_TRUE(Manager()->WaitWorkersIdle(2000));
-    EXPECT_EQ(RequestLog(), "");
+    // A tab click stops the Video tab's live view; nothing else is asked of the device.
+    std::string strLog = RequestLog();
+    for (size_t n = strLog.find("StopRealPlay|"); n != std::string::npos; n = strLog.find("StopRealPlay|"))
+        strLog.erase(n, strLog.find('\n', n) + 1 - n);
+    EXPECT_EQ(strLog, "");
 }
 
 TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
@@ -111,6 +118,8 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     IDevice* pRecorder = DeviceAt(30);
+    // Opening shows the Video tab, whose read ends first.
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
     pPage->SetTabRead(CDevIPCConfigUI::TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
     QAbstractButton* pRecPlan = pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN);
 

@@ -178,6 +178,16 @@ typedef struct BK_LIGHTING_V2_CFG
 } BK_LIGHTING_V2_CFG;
 BK_CHECK_SIZE(BK_LIGHTING_V2_CFG, 6184);
 
+// The "VideoInOptions" named configuration (only the focus assistant switch is used).
+typedef struct BK_VIDEOIN_OPTIONS_CFG
+{
+    uint8_t byReserved1[476];
+    int32_t nFocusAssist; // 476: 1 on
+    uint8_t byReserved2[172];
+} BK_VIDEOIN_OPTIONS_CFG;
+BK_CHECK_SIZE(BK_VIDEOIN_OPTIONS_CFG, 652);
+BK_CHECK_OFFSET(BK_VIDEOIN_OPTIONS_CFG, nFocusAssist, 476);
+
 typedef struct BK_LIGHT_MODE_CFG
 {
     int32_t dwSize;     // 0: 40

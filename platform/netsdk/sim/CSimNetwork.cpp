@@ -3,6 +3,7 @@
 #include "DefaultFarm.h"
 #include "SimConfigAccess.h"
 #include "SimDispatchTable.h"
+#include "SimLiveView.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
 #include "SimRemote.h"
@@ -1214,7 +1215,8 @@ BK_HANDLE CSimNetwork::RealPlay(BK_HANDLE lLoginID, int nChannel)
 
 void CSimNetwork::RunLiveView(const SEARCH_PTR& pWorker, BK_HANDLE lRealHandle, int nIntervalMs)
 {
-    uint8_t byData[64] = {'S', 'I', 'M', 'S', 'T', 'R', 'E', 'A', 'M'};
+    const auto tmStart = std::chrono::steady_clock::now();
+    std::string strPacket;
     uint32_t nFrame = 0;
     for (;;) {
         {
@@ -1236,6 +1238,11 @@ void CSimNetwork::RunLiveView(const SEARCH_PTR& pWorker, BK_HANDLE lRealHandle, 
             auto itSession = m_mapSessions.find(itView->second.lLoginID);
             if (itSession == m_mapSessions.end() || itSession->second.bBroken || !itSession->second.pDevice->bOnline)
                 continue; // no stream while the device is away
+            const auto nElapsedMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tmStart);
+            if (!SimLiveViewSends(*itSession->second.pDevice, nElapsedMs.count()))
+                continue;
+            strPacket = SimLiveViewPacket(*itSession->second.pDevice, itView->second.nChannel, nFrame);
             lLoginID = itView->second.lLoginID;
             stHead.nChannel = itView->second.nChannel;
             cbStat = itSession->second.cbStat;
@@ -1253,8 +1260,8 @@ void CSimNetwork::RunLiveView(const SEARCH_PTR& pWorker, BK_HANDLE lRealHandle, 
             cbStat(lLoginID, lRealHandle, &stHead, &stInfo, pStatUser, 0);
         }
         if (cbData != nullptr) {
-            std::memcpy(byData + 12, &nFrame, sizeof(nFrame));
-            cbData(lRealHandle, 0, byData, static_cast<int32_t>(sizeof(byData)), pDataUser);
+            cbData(lRealHandle, 0, reinterpret_cast<const uint8_t*>(strPacket.data()),
+                   static_cast<int32_t>(strPacket.size()), pDataUser);
         }
         ++nFrame;
         --m_nRunningCallbacks;
@@ -1725,6 +1732,7 @@ bool CSimNetwork::GetDeviceJson(const std::string& strSerial, std::string& strJs
     }
     js["sessions"] = d.nSessions;
     js["system"] = SimSystemStateJson(d);
+    js["ptzCommands"] = d.jsPtzCommands;
     const auto tpNow = std::chrono::steady_clock::now();
     for (const SIM_ACCOUNT& a : d.vecAccounts) {
         Json::Value jsAccount(Json::objectValue);

@@ -8,6 +8,7 @@
 #include "SimEvents.h"
 #include "SimGB28181.h"
 #include "SimGeneral.h"
+#include "SimLiveView.h"
 #include "SimNetworkPorts.h"
 #include "SimRemote.h"
 #include "SimSmartEncode.h"
@@ -72,6 +73,9 @@ const RPC_ROW RPC_ROWS[] = {
     {"pwdAgent.initAccount", &AnswerInitAccount},
     {"pwdAgent.getInitProgress", &AnswerGetInitProgress},
     {"deviceDiscovery.setConfig", &AnswerDiscoverySetConfig},
+    // PTZ.
+    {"ptz.start", &AnswerPtzCommand},
+    {"ptz.stop", &AnswerPtzCommand},
 };
 
 const QUERY_ROW QUERY_ROWS[] = {
@@ -128,6 +132,7 @@ const DEFAULT_ROW DEFAULT_ROWS[] = {
     {"MotionDetect", &DefaultMotionDetect},
     {"SmartMotionDetect", &DefaultSmartMotionDetect},
     {"LightGlobal", &DefaultLightGlobal},
+    {"VideoInOptions", &DefaultVideoInOptions},
     // Events and exceptions.
     {"General", &DefaultGeneralTable},
     {"StorageNotExist", &DefaultExceptionEvent},

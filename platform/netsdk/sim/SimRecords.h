@@ -148,6 +148,9 @@ struct SIM_DEVICE
     uint32_t nRestartAnswer = 0;
     // GB28181: servers a 9001 device returns (1 or 2).
     int nGbServers = 2;
+    // Live view and PTZ (SimLiveView.cpp): focus values sent per channel, PTZ commands as received.
+    std::map<int, uint32_t> mapFocusSent;
+    Json::Value jsPtzCommands{Json::arrayValue};
 
     SIM_SYSTEM_STATE stSystem;
     // Numbered configuration records as the device keeps them: "<number>@<channel>[#<profile>]" -> bytes.
