@@ -520,6 +520,7 @@ void CSystemConfigUI::BuildGrid(QGridLayout* g, QWidget* w)
     chkSyncRemote->hide();
     btnSaveSyncRemote = CreateTopButton(tr("Save"), w);
     btnSaveSyncRemote->hide();
+    connect(btnSaveSyncRemote, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnSysConfigClicked);
 }
 
 int CSystemConfigUI::Activate(const QVariant& /*param*/)
