@@ -25,6 +25,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QEventLoop;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -279,4 +280,6 @@ private:
     // Set by a device's rule query under the rule lock, cleared by a press of the rule check.
     bool m_bPasswordRuleFilled = false;
     int m_nMaxRunningThreads = 0;
+    // The start loop's wait for a free worker place; a result ends it early.
+    QEventLoop* m_pStartWait = nullptr;
 };

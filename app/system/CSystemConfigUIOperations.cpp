@@ -334,16 +334,22 @@ void CSystemConfigUI::DispatchOperation(EMUN_OPERATE_TYPE eOp)
             QCoreApplication::processEvents(QEventLoop::AllEvents, START_WAIT_MS);
             if (m_nRunningThreads < MAX_RUNNING_THREADS)
                 break;
-            // With nothing to process the call returns at once: wait out the rest of the round for results.
+            // With nothing to process the call returns at once: wait out the rest of the round, or until a
+            // result frees a place.
             const qint64 nLeft = START_WAIT_MS - timer.elapsed();
             if (nLeft > 0) {
                 QEventLoop loop;
                 QTimer::singleShot(static_cast<int>(nLeft), &loop, &QEventLoop::quit);
+                m_pStartWait = &loop;
                 loop.exec();
+                m_pStartWait = nullptr;
             }
             if (m_nRunningThreads < MAX_RUNNING_THREADS)
                 break;
         }
+        // Nothing outstanding: every device left was counted as dropped, and an idle page may rebuild its tree.
+        if (m_nRunningOps <= 0)
+            break;
         QTreeWidgetItem* pItem = target.first;
         IDevice* pDevice = target.second;
         // A device that dropped before its turn has been counted already.

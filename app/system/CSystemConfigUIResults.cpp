@@ -12,6 +12,7 @@
 #include "widgets/QPasswordEdit.h"
 #include "widgets/WaitingWidget.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@ const int RESULT_FLAG_ROLE = Qt::UserRole + 1;
 const int PENDING_ROLE = Qt::UserRole + 2;
 // Set when the device's worker was started, so a drop lowers the running counter only for a started worker.
 const int STARTED_ROLE = Qt::UserRole + 3;
+const int MAX_RUNNING_THREADS = 5;
 const int DEFAULT_RULE_MAX = 32;
 const int DEFAULT_RULE_MIN = 8;
 
@@ -56,6 +58,8 @@ bool CSystemConfigUI::CountResult(QTreeWidgetItem* pItem)
         pItem->setData(1, PENDING_ROLE, false);
         pItem->setData(1, STARTED_ROLE, false);
     }
+    if (m_pStartWait && m_nRunningThreads < MAX_RUNNING_THREADS)
+        m_pStartWait->quit();
     return true;
 }
 

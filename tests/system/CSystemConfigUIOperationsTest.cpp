@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,6 +147,16 @@ protected:
 
     QString Notice() const { return m_pPage->NotifyDlg()->Message(); }
 
+    // A picture of the page for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    void Grab(const char* szName)
+    {
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (strDir.isEmpty())
+            return;
+        QDir().mkpath(strDir);
+        m_pWindow->grab().save(strDir + "/sysops-" + szName + ".png");
+    }
+
     CQueuedDialogAnswerer m_answerer;
     std::unique_ptr<QWidget> m_pWindow;
     CSystemConfigUI* m_pPage = nullptr;
@@ -274,6 +285,7 @@ TEST_F(CSystemConfigUIOperationsTest, UncheckedDropChangesNothingAndALateSuccess
     m_pPage->HandleDeviceOffline(ItemDevice(ItemAt(12)));
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
     EXPECT_EQ(Result(12), "Disconnect|Device is offline.");
+    Grab("offline");
     ASSERT_TRUE(WaitUntil([this] { return Result(12) == "Sync PC|Succeed."; }, 5000));
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
 }
@@ -307,6 +319,7 @@ TEST_F(CSystemConfigUIOperationsTest, ExportWritesOneRowPerKindAndImportsAgain)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Result(12), "Import PackConfig|Succeed.");
     EXPECT_EQ(Result(18), "Import PackConfig|Succeed.");
+    Grab("import");
 }
 
 TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndALastDropWritesTheIndex)
