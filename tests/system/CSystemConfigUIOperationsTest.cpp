@@ -12,6 +12,7 @@
 
 #include "bksim.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,6 +69,12 @@ protected:
         m_localeBefore = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         SetDialogAnswerer(&m_answerer);
+        // Pictures look as in the program: with its style sheet.
+        if (!qEnvironmentVariable("VDPROVIX_TEST_SHOTS").isEmpty()) {
+            QFile fileStyle(QString(VD_TEST_DATA) + "/../../resources/mainstyle.qss");
+            if (fileStyle.open(QIODevice::ReadOnly))
+                qApp->setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+        }
         m_pWindow = std::make_unique<QWidget>();
         m_pWindow->resize(1200, 700);
         auto* pLayout = new QVBoxLayout(m_pWindow.get());
@@ -88,6 +95,7 @@ protected:
         m_pWindow.reset();
         m_pPage = nullptr;
         SetDialogAnswerer(nullptr);
+        qApp->setStyleSheet(QString());
         QLocale::setDefault(m_localeBefore);
         CDeviceTestBase::TearDown();
     }
