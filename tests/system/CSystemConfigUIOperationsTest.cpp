@@ -419,11 +419,29 @@ TEST_F(CSystemConfigUIOperationsTest, PasswordRulesThenChangeAndAFailureAfterASu
     EXPECT_STREQ(ItemDevice(ItemAt(11))->m_szPassword, "Ops-Admin-02");
 }
 
-TEST_F(CSystemConfigUIOperationsTest, GB28181ImportRefusesWithoutItsWorkbookReader)
+TEST_F(CSystemConfigUIOperationsTest, DeviceDroppingMidOperationEndsItsRowOnceAndFreesThePage)
 {
-    if (!m_pPage->btnGB28181Import)
-        GTEST_SKIP() << "GB28181 rows exist only in the Chinese interface";
-    Check({11});
-    m_pPage->btnGB28181Import->click();
-    EXPECT_EQ(Notice(), "Path is null.");
+    // A first operation logs the device in, so the drop also reaches the page through the disconnect callback.
+    Check({11, 12});
+    m_pPage->btnSyncPc->click();
+    ASSERT_TRUE(WaitIdle());
+    BK_SimSetLatency("SO0002", 500);
+    m_pPage->btnSyncPc->click();
+    ASSERT_TRUE(BK_SimSetDeviceOnline("SO0002", false));
+    // Whichever comes first, the broken call's failure or the offline notice, the device counts once.
+    ASSERT_TRUE(WaitIdle());
+    // The row ends with the device's own failure (the broken call, or the login that followed the drop).
+    ASSERT_TRUE(WaitUntil([this] { return !Result(12).isEmpty() && !Result(12).startsWith("Disconnect"); }, 5000))
+        << Result(12).toStdString();
+    EXPECT_FALSE(Result(12).endsWith("Succeed."));
+    EXPECT_EQ(Result(11), "Sync PC|Succeed.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_pPage->m_nRunningOps, 0);
+    EXPECT_EQ(m_pPage->m_nRunningThreads, 0);
+    Grab("dropped");
+    ASSERT_TRUE(BK_SimSetDeviceOnline("SO0002", true));
+    // The page takes the next press.
+    m_pPage->btnSyncPc->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Result(11), "Sync PC|Succeed.");
 }
