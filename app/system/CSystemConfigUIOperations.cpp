@@ -191,12 +191,17 @@ bool CSystemConfigUI::PrepareOperation(QPushButton* pButton, EMUN_OPERATE_TYPE e
     case OPERATE_EXPORT_PACK_CONFIG: return PrepareExport();
     case OPERATE_IMPORT_PACK_CONFIG: return PrepareImport();
     case OPERATE_GB28181_CONFIG:
-        // The GB28181 workbook reader is not part of this page yet: refuse instead of sending nothing.
         if (!editGB28181Path || editGB28181Path->text().isEmpty()) {
             ShowNotice(tr("Path is null."));
             return false;
         }
-        ShowNotice(tr("Failed to import the configuration files. Might be the template error."));
+        switch (ReadGB28181Workbook(editGB28181Path->text(), st.mapGB28181)) {
+        case GB28181_WORKBOOK_TEMPLATE_ERROR:
+            ShowNotice(tr("Failed to import the configuration files. Might be the template error."));
+            return false;
+        case GB28181_WORKBOOK_NO_DATA: ShowNotice(tr("Failed to read file data.")); return false;
+        case GB28181_WORKBOOK_OK: return true;
+        }
         return false;
     default: Q_UNUSED(pButton); return false;
     }

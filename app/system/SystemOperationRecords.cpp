@@ -170,3 +170,79 @@ std::string BackupFilePath(const QString& strWorkbookPath, const std::string& st
     const QString strDir = nSep < 0 ? strWorkbookPath : strWorkbookPath.left(nSep);
     return QString("%1/DeviceConfig%2.backup").arg(strDir, QString::fromStdString(strIP)).toLocal8Bit().toStdString();
 }
+
+namespace {
+
+bool CellBool(const QVariant& value)
+{
+    if (value.type() == QVariant::Bool)
+        return value.toBool();
+    bool bNumber = false;
+    const double dValue = value.toDouble(&bNumber);
+    if (bNumber)
+        return dValue != 0;
+    const QString strText = value.toString();
+    return !strText.isEmpty() && strText != "0" && strText.compare("false", Qt::CaseInsensitive) != 0;
+}
+
+int CellInt(const QVariant& value)
+{
+    bool bNumber = false;
+    const double dValue = value.toDouble(&bNumber);
+    return bNumber ? static_cast<int>(dValue) : 0;
+}
+
+void CellText(const QVariant& value, char* szField, size_t nSize)
+{
+    CopyText(szField, nSize, CutUtf8(value.toString().toUtf8().toStdString(), nSize - 1));
+}
+
+void ReadServer(const QXlsx::Document& doc, int nRow, int nFirstColumn, GB28181_SERVER_CONFIG& stServer)
+{
+    auto cell = [&](int nColumn) { return doc.read(nRow, nFirstColumn + nColumn - 3); };
+    stServer.Enable = CellInt(cell(3));
+    CellText(cell(4), stServer.SipSvrId, sizeof(stServer.SipSvrId));
+    CellText(cell(5), stServer.Domain, sizeof(stServer.Domain));
+    CellText(cell(6), stServer.SipSvrIp, sizeof(stServer.SipSvrIp));
+    CellText(cell(7), stServer.DeviceId, sizeof(stServer.DeviceId));
+    CellText(cell(8), stServer.Password, sizeof(stServer.Password));
+    stServer.LocalSipPort = static_cast<uint16_t>(CellInt(cell(9)));
+    stServer.SipSvrPort = static_cast<uint16_t>(CellInt(cell(10)));
+    stServer.SipRegExpires = CellInt(cell(11));
+    stServer.RegInterval = CellInt(cell(12));
+    stServer.KeepAliveCircle = CellInt(cell(13));
+    stServer.MaxTimeoutTimes = CellInt(cell(14));
+    CellText(cell(15), stServer.CivilCode, sizeof(stServer.CivilCode));
+    CellText(cell(16), stServer.IntervideoID, sizeof(stServer.IntervideoID));
+    CellText(cell(17), stServer.ChannelId, sizeof(stServer.ChannelId));
+    stServer.ChannelAlarmLevel = CellInt(cell(18));
+    CellText(cell(19), stServer.AlarmChannelId, sizeof(stServer.AlarmChannelId));
+    stServer.AlarmLevel = CellInt(cell(20));
+    CellText(cell(21), stServer.AudioOutPutChnId, sizeof(stServer.AudioOutPutChnId));
+}
+
+} // namespace
+
+GB28181_WORKBOOK_READ ReadGB28181Workbook(const QString& strPath, std::map<std::string, GB28181_DEVICE_CONFIG>& mapOut)
+{
+    const QXlsx::Document doc(strPath);
+    const QXlsx::CellRange range = doc.dimension();
+    const int nColumns = range.lastColumn() - range.firstColumn() + 1;
+    const int nRows = range.lastRow() - range.firstRow() + 1;
+    if (range.lastRow() < 1 || nColumns < 4 || nRows < 2)
+        return GB28181_WORKBOOK_TEMPLATE_ERROR;
+    mapOut.clear();
+    for (int nRow = 2; nRow <= nRows; ++nRow) {
+        GB28181_DEVICE_CONFIG stRecord = {};
+        char szKey[16] = {};
+        CellText(doc.read(nRow, 1), szKey, sizeof(szKey));
+        stRecord.AllEnable = CellBool(doc.read(nRow, 2)) ? 1 : 0;
+        ReadServer(doc, nRow, 3, stRecord.Server[0]);
+        ReadServer(doc, nRow, 22, stRecord.Server[1]);
+        if (!stRecord.Server[0].SipSvrId[0] || !stRecord.Server[0].DeviceId[0] || !stRecord.Server[1].SipSvrId[0] ||
+            !stRecord.Server[1].DeviceId[0])
+            continue;
+        mapOut[szKey] = stRecord;
+    }
+    return mapOut.empty() ? GB28181_WORKBOOK_NO_DATA : GB28181_WORKBOOK_OK;
+}

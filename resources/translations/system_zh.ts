@@ -1035,5 +1035,9 @@
         <source>Failed to save the export index %1.</source>
         <translation>保存导出索引文件 %1 失败。</translation>
     </message>
+    <message>
+        <source>Failed to read file data.</source>
+        <translation>读取文件数据失败。</translation>
+    </message>
 </context>
 </TS>

@@ -195,3 +195,77 @@ TEST(SystemOperationRecords, BackupFilePath)
     EXPECT_EQ(BackupFilePath("/home/u/index.xlsx", "../../etc"), "");
     EXPECT_EQ(BackupFilePath("/home/u/index.xlsx", ""), "");
 }
+
+namespace {
+
+// A GB28181 row: address, all-enable, then both servers with the given IDs (empty leaves the cell empty).
+void WriteGbRow(QXlsx::Document& doc, int nRow, const QString& strIP, const QString& strDomain,
+                const QString& strServer2Device)
+{
+    doc.write(nRow, 1, strIP);
+    doc.write(nRow, 2, "TRUE");
+    for (int nFirst : {3, 22}) {
+        doc.write(nRow, nFirst, "0:off; 1:on");
+        doc.write(nRow, nFirst + 1, "34020000002000000001");
+        doc.write(nRow, nFirst + 2, strDomain);
+        doc.write(nRow, nFirst + 6, "5060");
+        doc.write(nRow, nFirst + 8, 3600);
+    }
+    doc.write(nRow, 7, "34020000001110000001");
+    if (!strServer2Device.isEmpty())
+        doc.write(nRow, 26, strServer2Device);
+    doc.write(nRow, 40, "34020000001370000001");
+}
+
+} // namespace
+
+TEST(SystemOperationRecords, GB28181Workbook)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("gb.xlsx");
+    {
+        QXlsx::Document doc(strPath);
+        for (int nColumn = 1; nColumn <= 40; ++nColumn)
+            doc.write(1, nColumn, QString("H%1").arg(nColumn));
+        WriteGbRow(doc, 2, "192.168.1.108", "first", "34020000001110000002");
+        WriteGbRow(doc, 3, "192.168.1.108", "second", "34020000001110000002");
+        WriteGbRow(doc, 4, "192.168.1.109", "no server 2 device", QString());
+        WriteGbRow(doc, 5, "192.168.100.1000000", "long", "34020000001110000002");
+        ASSERT_TRUE(doc.save());
+    }
+    std::map<std::string, GB28181_DEVICE_CONFIG> mapRecords;
+    ASSERT_EQ(ReadGB28181Workbook(strPath, mapRecords), GB28181_WORKBOOK_OK);
+    ASSERT_EQ(mapRecords.size(), 2u);
+    const GB28181_DEVICE_CONFIG& st = mapRecords.at("192.168.1.108");
+    EXPECT_EQ(st.AllEnable, 1);
+    // The hint text is no number: off.
+    EXPECT_EQ(st.Server[0].Enable, 0);
+    EXPECT_STREQ(st.Server[0].Domain, "second");
+    EXPECT_EQ(st.Server[0].LocalSipPort, 5060);
+    EXPECT_EQ(st.Server[1].SipRegExpires, 3600);
+    EXPECT_STREQ(st.Server[1].DeviceId, "34020000001110000002");
+    EXPECT_STREQ(st.Server[1].AudioOutPutChnId, "34020000001370000001");
+    // A long address is cut to 15 bytes and so matches no device.
+    EXPECT_EQ(mapRecords.count("192.168.100.100"), 1u);
+
+    const QString strNarrow = dir.filePath("narrow.xlsx");
+    {
+        QXlsx::Document doc(strNarrow);
+        for (int nColumn = 1; nColumn <= 3; ++nColumn) {
+            doc.write(1, nColumn, "H");
+            doc.write(2, nColumn, "V");
+        }
+        ASSERT_TRUE(doc.save());
+    }
+    EXPECT_EQ(ReadGB28181Workbook(strNarrow, mapRecords), GB28181_WORKBOOK_TEMPLATE_ERROR);
+    EXPECT_EQ(ReadGB28181Workbook(dir.filePath("missing.xlsx"), mapRecords), GB28181_WORKBOOK_TEMPLATE_ERROR);
+    const QString strNoIds = dir.filePath("noids.xlsx");
+    {
+        QXlsx::Document doc(strNoIds);
+        for (int nColumn = 1; nColumn <= 40; ++nColumn)
+            doc.write(1, nColumn, "H");
+        WriteGbRow(doc, 2, "192.168.1.110", "x", QString());
+        ASSERT_TRUE(doc.save());
+    }
+    EXPECT_EQ(ReadGB28181Workbook(strNoIds, mapRecords), GB28181_WORKBOOK_NO_DATA);
+}
