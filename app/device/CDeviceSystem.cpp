@@ -418,6 +418,8 @@ uint32_t GetPasswordRules(CDevice& device, const SystemSettings& st)
         if (st.pPasswordRuleLock)
             lock = std::unique_lock<std::mutex>(*st.pPasswordRuleLock);
         std::memcpy(st.pPasswordRule, &stOut, sizeof(stOut));
+        if (st.pPasswordRuleFilled)
+            *st.pPasswordRuleFilled = true;
     }
     return 0;
 }

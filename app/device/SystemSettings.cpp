@@ -24,6 +24,7 @@ SystemSettings& SystemSettings::operator=(SystemSettings&& stOther) noexcept
     stNtp = stOther.stNtp;
     pPasswordRule = stOther.pPasswordRule;
     pPasswordRuleLock = stOther.pPasswordRuleLock;
+    pPasswordRuleFilled = stOther.pPasswordRuleFilled;
     strUser = std::exchange(stOther.strUser, std::string());
     strOldPassword = std::exchange(stOther.strOldPassword, std::string());
     strNewPassword = std::exchange(stOther.strNewPassword, std::string());

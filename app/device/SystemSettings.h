@@ -129,6 +129,8 @@ struct SystemSettings
     // workers at once).
     PasswordRuleRecord* pPasswordRule = nullptr;
     std::mutex* pPasswordRuleLock = nullptr;
+    // Not owned: set under the rule lock when a query filled the rule record; the page clears it at a press.
+    bool* pPasswordRuleFilled = nullptr;
     std::string strUser;
     std::string strOldPassword;
     std::string strNewPassword;

@@ -71,6 +71,7 @@ CSystemConfigUI::CSystemConfigUI(QWidget* parent)
     std::memset(m_pPasswordRule.get(), 0, sizeof(PasswordRuleRecord));
     m_stSettings.pPasswordRule = m_pPasswordRule.get();
     m_stSettings.pPasswordRuleLock = m_pPasswordRuleLock.get();
+    m_stSettings.pPasswordRuleFilled = &m_bPasswordRuleFilled;
     InitUI();
     setFocus();
 }
@@ -520,6 +521,7 @@ void CSystemConfigUI::BuildGrid(QGridLayout* g, QWidget* w)
     chkSyncRemote->hide();
     btnSaveSyncRemote = CreateTopButton(tr("Save"), w);
     btnSaveSyncRemote->hide();
+    connect(btnSaveSyncRemote, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnSysConfigClicked);
 }
 
 int CSystemConfigUI::Activate(const QVariant& /*param*/)
@@ -592,6 +594,7 @@ void CSystemConfigUI::EnablePasswordEdits(bool bEnable)
     labPsdRule->setText(QString());
     std::lock_guard<std::mutex> lock(*m_pPasswordRuleLock);
     std::memset(m_pPasswordRule.get(), 0, sizeof(PasswordRuleRecord));
+    m_bPasswordRuleFilled = false;
 }
 
 bool CSystemConfigUI::CheckParameterSet(QWidget* pControl)
@@ -616,20 +619,6 @@ void CSystemConfigUI::SlotNavBtnClicked()
     if (!pHead)
         return;
     scrollArea->verticalScrollBar()->setValue(pHead->y() - 10);
-}
-
-void CSystemConfigUI::SlotBtnSysConfigClicked()
-{
-    auto* pButton = qobject_cast<QPushButton*>(sender());
-    if (!pButton || !m_mapOperations.contains(pButton))
-        return;
-    if (m_nRunningOps != 0) {
-        ShowNotice(tr("Setting up. Please wait..."));
-        return;
-    }
-    // TODO: the operations on the checked devices come with the system operations; until then the page says
-    // so instead of pretending to run them.
-    ShowNotice(tr("Not Support Yet."));
 }
 
 void CSystemConfigUI::paintEvent(QPaintEvent* pEvent)

@@ -25,6 +25,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QEventLoop;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -101,6 +102,9 @@ public:
     const QMap<QPushButton*, EMUN_OPERATE_TYPE>& OperationTable() const { return m_mapOperations; }
     // Runs the clock tick at once (tests).
     void TickClock();
+    // Operations (CSystemConfigUIOperations.cpp, CSystemConfigUIResults.cpp).
+    bool ExportPending() const { return m_bExportPending; }
+    int MaxRunningThreads() const { return m_nMaxRunningThreads; }
 
     // Busy counter: devices whose read or operation has not reported yet; the main window reads it.
     std::atomic<int> m_nRunningOps{0};
@@ -236,6 +240,18 @@ private:
     void ShowReadResult(const STMESSAGE& stMsg);
     void ShowPasswordRules(const STMESSAGE& stMsg);
     void ShowNotice(const QString& strText);
+    // Operations: a branch's checks and fields (false ends the press), the confirmation, the start loop.
+    bool PrepareOperation(QPushButton* pButton, EMUN_OPERATE_TYPE eOp);
+    bool AskConfirmation(const QString& strText);
+    QString AskFilePath(bool bSave, const QString& strTitle, const QString& strFileName, const QString& strFilter);
+    bool PrepareExport();
+    bool PrepareImport();
+    bool PreparePasswordChange();
+    void DispatchOperation(EMUN_OPERATE_TYPE eOp);
+    // Results: counting a device's outcome once, the export's backup entry and index.
+    bool CountResult(QTreeWidgetItem* pItem);
+    void AddBackupEntry(IDevice* pDevice);
+    void WriteExportIndexFile();
 
     std::string m_strName = "SystemConfigUI";
     CNotifyDlg* m_pNotifyDlg = nullptr;
@@ -267,4 +283,12 @@ private:
     int m_nMessageCount = 0;
     IDevice* m_pLastOffline = nullptr; // not owned; only compared
     int m_nResetCount = 0;
+    // The export whose index is written when the last result is in.
+    bool m_bExportPending = false;
+    QString m_strExportIndexPath;
+    // Set by a device's rule query under the rule lock, cleared by a press of the rule check.
+    bool m_bPasswordRuleFilled = false;
+    int m_nMaxRunningThreads = 0;
+    // The start loop's wait for a free worker place; a result ends it early.
+    QEventLoop* m_pStartWait = nullptr;
 };

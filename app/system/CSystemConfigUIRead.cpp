@@ -238,11 +238,9 @@ static_assert(sizeof(TIME_ZONES) / sizeof(TIME_ZONES[0]) == 133, "time-zone tabl
 const int DEFAULT_ZONE_INDEX = 98;
 const int DEFAULT_GMT_OFFSET_INDEX = 13;
 const int DAYS_IN_MONTH[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-const char SUCCESS_ICON[] = ":/VdProvix/Resources/Skin/ok.png";
-const char ERROR_ICON[] = ":/VdProvix/Resources/Skin/error.png";
 const int RESULT_FLAG_ROLE = Qt::UserRole + 1;
-const int DEFAULT_RULE_MAX = 32;
-const int DEFAULT_RULE_MIN = 8;
+const int PENDING_ROLE = Qt::UserRole + 2;
+const int STARTED_ROLE = Qt::UserRole + 3;
 
 IDevice* ItemDevice(const QTreeWidgetItem* pItem)
 {
@@ -420,6 +418,8 @@ void CSystemConfigUI::SlotItemDoubleClicked(QTreeWidgetItem* item, int /*column*
     const QString strReadText = GetOperateTypeText(OPERATE_GET_SYSTEM_SETTINGS);
     for (QTreeWidgetItem* pItem : DeviceItems(treeDevice)) {
         pItem->setData(1, RESULT_FLAG_ROLE, false);
+        pItem->setData(1, PENDING_ROLE, false);
+        pItem->setData(1, STARTED_ROLE, false);
         const QStringList lstParts = pItem->data(1, Qt::UserRole).toString().split('|');
         if (lstParts.size() >= 2 && lstParts.at(1) == strReadText) {
             pItem->setIcon(1, QIcon());
@@ -435,6 +435,8 @@ void CSystemConfigUI::SlotItemDoubleClicked(QTreeWidgetItem* item, int /*column*
     }
     ++m_nRunningOps;
     ++m_nRunningThreads;
+    item->setData(1, PENDING_ROLE, true);
+    item->setData(1, STARTED_ROLE, true);
     m_pReadingDevice = pDevice;
     m_pReadRecord = pRecord;
     m_stSettings.ResetDeviceInfo();
@@ -504,116 +506,3 @@ void CSystemConfigUI::SlotLoginClicked(QString strName, QString strPswd)
     SlotItemDoubleClicked(pItem, 0);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// Results
-// ---------------------------------------------------------------------------------------------------------------
-
-void CSystemConfigUI::HandleDeviceMessage(const STMESSAGE& stMsg)
-{
-    m_stLastMsg = stMsg;
-    ++m_nMessageCount;
-    if (!stMsg.pDevice)
-        return;
-    QTreeWidgetItem* pItem = FindItem(stMsg.pDevice);
-    if (pItem && pItem->data(1, RESULT_FLAG_ROLE).toBool()) {
-        pItem->setData(1, RESULT_FLAG_ROLE, false);
-    } else {
-        m_nRunningOps = std::max(0, m_nRunningOps - 1);
-        m_nRunningThreads = std::max(0, m_nRunningThreads - 1);
-    }
-    const QString strKey = QString::fromStdString(stMsg.pDevice->m_strKey);
-    const QString strOperation = GetOperateTypeText(static_cast<EMUN_OPERATE_TYPE>(stMsg.emOperate));
-    QString strResult = GetErrorText(static_cast<uint32_t>(stMsg.nErrCode));
-    if (stMsg.nStatus != 0 && stMsg.nErrCode == 0)
-        strResult = GetErrorText(ERR_FAILED);
-    else if (stMsg.nStatus == 0 && stMsg.nErrCode != 0)
-        strResult = GetErrorText(0);
-
-    switch (stMsg.emOperate) {
-    case OPERATE_GET_SYSTEM_SETTINGS: ShowReadResult(stMsg); break;
-    case OPERATE_GET_PASSWORD_RULES: ShowPasswordRules(stMsg); return;
-    case OPERATE_MODIFY_PASSWORD:
-        if (m_nRunningOps == 0)
-            EnablePasswordEdits(false);
-        break;
-    default: break;
-    }
-    if (pItem) {
-        pItem->setData(1, Qt::UserRole, QString("%1|%2|%3").arg(strKey, strOperation, strResult));
-        pItem->setIcon(1, QIcon(stMsg.nStatus == 0 ? SUCCESS_ICON : ERROR_ICON));
-    }
-}
-
-void CSystemConfigUI::ShowPasswordRules(const STMESSAGE& stMsg)
-{
-    labPsdRule->setText(tr("The password should include 8 to 32 characters containing at least 2 types of "
-                           "letters, numbers and common symbols (except for ' \" : ; &)."));
-    m_bDigitsOnlyRule = false;
-    m_bDefaultRule = false;
-    int nMax = 0;
-    {
-        std::lock_guard<std::mutex> lock(*m_pPasswordRuleLock);
-        PasswordRuleRecord& stRule = *m_pPasswordRule;
-        if (stMsg.nStatus == 0) {
-            if (stRule.nMinLength > stRule.nMaxLength)
-                ShowNotice(tr("Failed to get password rules."));
-            if (stRule.nMaxLength == 0) {
-                stRule.nMaxLength = DEFAULT_RULE_MAX;
-                stRule.nMinLength = DEFAULT_RULE_MIN;
-                m_bDefaultRule = true;
-            } else {
-                const QString strKinds = QString::fromUtf8(
-                    stRule.szCharTypes, static_cast<int>(strnlen(stRule.szCharTypes, sizeof(stRule.szCharTypes))));
-                if (!strKinds.contains("Lower") && !strKinds.contains("Upper")) {
-                    m_bDigitsOnlyRule = true;
-                    labPsdRule->setText(tr("Please enter 6 numbers."));
-                }
-            }
-        } else {
-            std::memset(&stRule, 0, sizeof(stRule));
-            stRule.nSize = sizeof(stRule);
-            stRule.nMaxLength = DEFAULT_RULE_MAX;
-            stRule.nMinLength = DEFAULT_RULE_MIN;
-        }
-        nMax = stRule.nMaxLength;
-    }
-    editPsdNew->setMaxLength(nMax);
-    editPsdConfirm->setMaxLength(nMax);
-    editPsdNew->setEnabled(true);
-    editPsdConfirm->setEnabled(true);
-    btnModifyPsd->setEnabled(true);
-}
-
-void CSystemConfigUI::HandleDeviceOffline(IDevice* pDevice)
-{
-    m_pLastOffline = pDevice;
-    if (!pDevice)
-        return;
-    if (pDevice == m_pReadingDevice)
-        m_pWaiting->StopWaiting(true);
-    if (m_nRunningOps <= 0)
-        return;
-    QTreeWidgetItem* pItem = FindItem(pDevice);
-    if (!pItem || pItem->data(1, RESULT_FLAG_ROLE).toBool())
-        return;
-    if (pDevice != m_pReadingDevice && !pItem->data(1, Qt::UserRole).toString().isEmpty())
-        return;
-    pItem->setData(1, RESULT_FLAG_ROLE, true);
-    pItem->setData(1, Qt::UserRole, QString("%1|%2|%3")
-                                        .arg(QString::fromStdString(pDevice->m_strKey), tr("Disconnect"),
-                                             tr("Device is offline.")));
-    pItem->setIcon(1, QIcon(ERROR_ICON));
-    m_nRunningOps = std::max(0, m_nRunningOps - 1);
-    m_nRunningThreads = std::max(0, m_nRunningThreads - 1);
-    if (m_nRunningOps == 0)
-        EnablePasswordEdits(false);
-}
-
-void CSystemConfigUI::SlotItemClicked(QTreeWidgetItem* item, int column)
-{
-    if (!item || column != 1)
-        return;
-    const QStringList lstParts = item->data(1, Qt::UserRole).toString().split('|');
-    if (lstParts.size() >= 3)
-        CResultDetailsDlg::ShowResult(lstParts.at(0), lstParts.at(1), lstParts.at(2));
-}

@@ -959,5 +959,85 @@
         <source>Device is offline.</source>
         <translation>设备已离线。</translation>
     </message>
+    <message>
+        <source>Please select at least one device.</source>
+        <translation>请至少选择一台设备。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to reboot?</source>
+        <translation>确定要重启吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore to the factory setting?</source>
+        <translation>确定要恢复出厂设置吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to restore to the factory default settings?</source>
+        <translation>确定要恢复默认设置吗？</translation>
+    </message>
+    <message>
+        <source>Begin time can&apos;t exceed end time!</source>
+        <translation>开始时间不能晚于结束时间！</translation>
+    </message>
+    <message>
+        <source>The old password is empty.</source>
+        <translation>旧密码为空。</translation>
+    </message>
+    <message>
+        <source>Path is null.</source>
+        <translation>路径为空。</translation>
+    </message>
+    <message>
+        <source>Failed to import the configuration files. Might be the template error.</source>
+        <translation>导入配置文件失败，可能是模板错误。</translation>
+    </message>
+    <message>
+        <source>The new password should consist of at least %1 characters.</source>
+        <translation>新密码至少应包含%1个字符。</translation>
+    </message>
+    <message>
+        <source>Please include at least two types of numbers, letters, and common symbols. No illegal characters are allowed.</source>
+        <translation>请至少包含数字、字母和常用符号中的两种，不允许使用非法字符。</translation>
+    </message>
+    <message>
+        <source>Passwords do not match.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message>
+        <source>The new password is not allowed to be the same as the old password.</source>
+        <translation>新密码不能与旧密码相同。</translation>
+    </message>
+    <message>
+        <source>Device Configuration</source>
+        <translation>设备配置</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to send the configuration to all devices that are of the same type? Some devices need to be manually rebooted to take effect.</source>
+        <translation>确定要将配置发送到所有同类型设备吗？部分设备需要手动重启才能生效。</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Config File Storage Path</source>
+        <translation>配置文件存储路径</translation>
+    </message>
+    <message>
+        <source>Failed to save the export index %1.</source>
+        <translation>保存导出索引文件 %1 失败。</translation>
+    </message>
+    <message>
+        <source>Failed to read file data.</source>
+        <translation>读取文件数据失败。</translation>
+    </message>
 </context>
 </TS>
