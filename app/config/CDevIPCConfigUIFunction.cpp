@@ -151,7 +151,7 @@ void CDevIPCConfigUI::LoadFunctionConfig()
             auto lock = m_pDevice->LockCameraCfg();
             *pCopy = m_pDevice->FunctionCache();
         }
-        const Json::Value jsRecord = TableOf(m_pDevice->RecordPlanCache().m_jsRecordCfg);
+        const Json::Value jsRecord = TableOf(m_pDevice->RecordPlanSnapshot().m_jsRecordCfg);
         const CDevice::FUNCTION_CACHE& c = *pCopy;
         auto setSwitch = [&](int nSwitch, bool bOn) {
             m_pFuncSwitches[nSwitch]->setCurrentIndex(bOn ? SWITCH_ON : SWITCH_OFF);
@@ -256,9 +256,11 @@ bool CDevIPCConfigUI::BuildFunctionConfig()
     }
     // The record plan is touched only when the switch changed.
     if (bPlanChanged) {
-        Json::Value& jsPlan = m_pDevice->RecordPlanCache().m_jsRecordCfg;
-        if (jsPlan.isObject() && jsPlan["params"].isObject() && jsPlan["params"]["table"].isObject())
-            FunctionConfigModel::ApplyNonStopRecording(jsPlan["params"]["table"], bNonStop);
+        m_pDevice->UpdateRecordPlan([bNonStop](CDevice::RECORD_PLAN_CACHE& stCache) {
+            Json::Value& jsPlan = stCache.m_jsRecordCfg;
+            if (jsPlan.isObject() && jsPlan["params"].isObject() && jsPlan["params"]["table"].isObject())
+                FunctionConfigModel::ApplyNonStopRecording(jsPlan["params"]["table"], bNonStop);
+        });
     }
     return true;
 }

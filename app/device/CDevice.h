@@ -190,7 +190,11 @@ public:
         Json::Value m_jsRecordCfg;
         bool m_bRecordCfgRead = false;
     };
+    // Single-threaded setup and tests only; threads share the document through the two calls below.
     RECORD_PLAN_CACHE& RecordPlanCache();
+    // A copy taken, or a change made, under the caches' lock.
+    RECORD_PLAN_CACHE RecordPlanSnapshot();
+    void UpdateRecordPlan(const std::function<void(RECORD_PLAN_CACHE&)>& fnUpdate);
 
     // Network, ports and Wi-Fi (CDeviceNetwork.cpp, CDeviceWifi.cpp). The network page calls them on the GUI
     // thread, its LAN-access worker on another thread: the documents, the "DVRIP" record, the port summary and
@@ -447,6 +451,7 @@ private:
     // Lazily allocated family caches (a leaf lock).
     std::mutex m_mtxCaches;
     std::unique_ptr<RECORD_PLAN_CACHE> m_pRecordPlanCache;
+    RECORD_PLAN_CACHE& RecordPlanCacheLocked();
     std::unique_ptr<REMOTE_TABLES> m_pRemoteTables;
     std::mutex m_mtxRemote;
     // The device reported the end of the upgrade as a failure (its message was the final one).

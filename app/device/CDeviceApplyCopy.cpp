@@ -54,7 +54,7 @@ void CDevice::CopyFunctionConfigFrom(CDevice& stSource)
         auto lock = stSource.LockCameraCfg();
         *pCopy = stSource.FunctionCache();
     }
-    const RECORD_PLAN_CACHE stPlan = stSource.RecordPlanCache();
+    const RECORD_PLAN_CACHE stPlan = stSource.RecordPlanSnapshot();
     {
         auto lock = LockCameraCfg();
         FUNCTION_CACHE& c = FunctionCache();
@@ -71,6 +71,5 @@ void CDevice::CopyFunctionConfigFrom(CDevice& stSource)
         c.m_jsLightGlobal = pCopy->m_jsLightGlobal;
         c.m_bFunctionRead = pCopy->m_bFunctionRead;
     }
-    RECORD_PLAN_CACHE& stTarget = RecordPlanCache();
-    stTarget = stPlan;
+    UpdateRecordPlan([&stPlan](RECORD_PLAN_CACHE& stTarget) { stTarget = stPlan; });
 }

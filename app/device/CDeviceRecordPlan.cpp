@@ -10,23 +10,44 @@
 CDevice::RECORD_PLAN_CACHE& CDevice::RecordPlanCache()
 {
     std::lock_guard<std::mutex> lock(m_mtxCaches);
+    return RecordPlanCacheLocked();
+}
+
+CDevice::RECORD_PLAN_CACHE& CDevice::RecordPlanCacheLocked()
+{
     if (!m_pRecordPlanCache)
         m_pRecordPlanCache.reset(new RECORD_PLAN_CACHE());
     return *m_pRecordPlanCache;
+}
+
+CDevice::RECORD_PLAN_CACHE CDevice::RecordPlanSnapshot()
+{
+    std::lock_guard<std::mutex> lock(m_mtxCaches);
+    return RecordPlanCacheLocked();
+}
+
+void CDevice::UpdateRecordPlan(const std::function<void(RECORD_PLAN_CACHE&)>& fnUpdate)
+{
+    std::lock_guard<std::mutex> lock(m_mtxCaches);
+    fnUpdate(RecordPlanCacheLocked());
 }
 
 bool CDevice::GetRecordConfig(int nChannel, bool bNotify)
 {
     if (!CheckConfigLogin(OPERATE_GET_RECORD, bNotify))
         return false;
-    RECORD_PLAN_CACHE& stCache = RecordPlanCache();
     Json::Value jsRequest;
     jsRequest["method"] = "configManager.getConfig";
     jsRequest["params"]["name"] = "Record";
     jsRequest["params"]["channel"] = nChannel;
+    // The call fills a local document: pages read the cached one on the GUI thread meanwhile.
+    Json::Value jsDocument = RecordPlanSnapshot().m_jsRecordCfg;
     const bool bOk =
-        ConfigJsonCall(jsRequest, DevConst::JSON_REPLY_BUFFER, DevConst::CONFIG_TIMEOUT_MS, RULE_P, stCache.m_jsRecordCfg);
-    stCache.m_bRecordCfgRead = bOk && JsonPath(stCache.m_jsRecordCfg, {"params", "table"}) != nullptr;
+        ConfigJsonCall(jsRequest, DevConst::JSON_REPLY_BUFFER, DevConst::CONFIG_TIMEOUT_MS, RULE_P, jsDocument);
+    UpdateRecordPlan([&](RECORD_PLAN_CACHE& stCache) {
+        stCache.m_jsRecordCfg = std::move(jsDocument);
+        stCache.m_bRecordCfgRead = bOk && JsonPath(stCache.m_jsRecordCfg, {"params", "table"}) != nullptr;
+    });
     if (bNotify)
         PostConfigMessage(OPERATE_GET_RECORD, bOk, bOk ? BK_GetLastError() : ConfigFailureCode());
     return bOk;
@@ -34,7 +55,7 @@ bool CDevice::GetRecordConfig(int nChannel, bool bNotify)
 
 bool CDevice::SetRecordConfig(int nChannel, bool bNotify)
 {
-    RECORD_PLAN_CACHE& stCache = RecordPlanCache();
+    const RECORD_PLAN_CACHE stCache = RecordPlanSnapshot();
     const Json::Value* pTable = JsonPath(stCache.m_jsRecordCfg, {"params", "table"});
     if (!CheckConfigRead(stCache.m_bRecordCfgRead && pTable, OPERATE_SET_RECORD, bNotify))
         return false;

@@ -187,7 +187,8 @@ void QRecPlanConfig::LoadRecordPlan(const QVariant& /*param*/)
         pBox->setChecked(false);
     Json::Value jsTable;
     if (m_pDevice) {
-        if (const Json::Value* pTable = JsonPath(m_pDevice->RecordPlanCache().m_jsRecordCfg, {"params", "table"}))
+        const Json::Value jsDoc = m_pDevice->RecordPlanSnapshot().m_jsRecordCfg;
+        if (const Json::Value* pTable = JsonPath(jsDoc, {"params", "table"}))
             jsTable = *pTable;
     }
     bool bHolidayPresent = false;
@@ -212,15 +213,17 @@ void QRecPlanConfig::SaveRecordPlan()
         MakeEventPlan(m_plan);
         m_bEventMode = true;
     }
-    Json::Value& jsDoc = m_pDevice->RecordPlanCache().m_jsRecordCfg;
-    const Json::Value* pTable = JsonPath(jsDoc, {"params", "table"});
-    Json::Value jsTable = pTable ? *pTable : Json::Value(Json::objectValue);
-    WriteRecordPlan(m_plan, jsTable);
-    if (!jsDoc.isObject())
-        jsDoc = Json::Value(Json::objectValue);
-    if (!jsDoc["params"].isObject())
-        jsDoc["params"] = Json::Value(Json::objectValue);
-    jsDoc["params"]["table"] = jsTable;
+    m_pDevice->UpdateRecordPlan([this](CDevice::RECORD_PLAN_CACHE& stCache) {
+        Json::Value& jsDoc = stCache.m_jsRecordCfg;
+        const Json::Value* pTable = JsonPath(jsDoc, {"params", "table"});
+        Json::Value jsTable = pTable ? *pTable : Json::Value(Json::objectValue);
+        WriteRecordPlan(m_plan, jsTable);
+        if (!jsDoc.isObject())
+            jsDoc = Json::Value(Json::objectValue);
+        if (!jsDoc["params"].isObject())
+            jsDoc["params"] = Json::Value(Json::objectValue);
+        jsDoc["params"]["table"] = jsTable;
+    });
 }
 
 void QRecPlanConfig::SlotBtnApplyClicked()
