@@ -959,5 +959,29 @@
         <source>Device is offline.</source>
         <translation>设备已离线。</translation>
     </message>
+    <message>
+        <source>GB28181 Template</source>
+        <translation>GB28181模板</translation>
+    </message>
+    <message>
+        <source>Template download successfully.</source>
+        <translation>模板下载成功。</translation>
+    </message>
+    <message>
+        <source>Failed to download the template.</source>
+        <translation>模板下载失败。</translation>
+    </message>
+    <message>
+        <source>Path is null.</source>
+        <translation>路径为空。</translation>
+    </message>
+    <message>
+        <source>Failed to import the configuration files. Might be the template error.</source>
+        <translation>导入配置文件失败，可能是模板错误。</translation>
+    </message>
+    <message>
+        <source>Failed to read file data.</source>
+        <translation>读取文件数据失败。</translation>
+    </message>
 </context>
 </TS>
