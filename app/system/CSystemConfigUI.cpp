@@ -503,14 +503,13 @@ void CSystemConfigUI::BuildGrid(QGridLayout* g, QWidget* w)
             pButton->setMinimumSize(45, 35);
             pGBRow->addWidget(pButton);
         }
-        // TODO: the GB28181 workbook buttons wait for the GB28181 workbook import.
-        btnGB28181Browse->setEnabled(false);
+        connect(btnGB28181Browse, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnGB28181Browse);
         connect(btnGB28181Import, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnSysConfigClicked);
         m_mapOperations.insert(btnGB28181Import, OPERATE_GB28181_CONFIG);
         g->addLayout(pGBRow, nRow++, 3);
         btnDownloadTemplate = CreateTopButton(tr("Download Template"), w);
         btnDownloadTemplate->setMinimumSize(90, 35);
-        btnDownloadTemplate->setEnabled(false);
+        connect(btnDownloadTemplate, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnDownloadTemplet);
         g->addWidget(btnDownloadTemplate, nRow++, 3);
     }
 

@@ -219,6 +219,9 @@ public slots:
 public slots:
     void SlotBtnOpenXlsxModuleClicked();
     void SlotBtnOperateXlsxModuleClicked();
+    // GB28181 workbook (CSystemConfigUIGB28181.cpp).
+    void SlotBtnDownloadTemplet();
+    void SlotBtnGB28181Browse();
 
 protected:
     virtual void InitUI();

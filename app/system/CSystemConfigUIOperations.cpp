@@ -1,5 +1,6 @@
 #include "CSystemConfigUI.h"
 
+#include "GB28181Workbook.h"
 #include "SystemOperationRecords.h"
 
 #include "device/CDeviceManager.h"
@@ -190,19 +191,14 @@ bool CSystemConfigUI::PrepareOperation(QPushButton* pButton, EMUN_OPERATE_TYPE e
     case OPERATE_MODIFY_PASSWORD: return PreparePasswordChange();
     case OPERATE_EXPORT_PACK_CONFIG: return PrepareExport();
     case OPERATE_IMPORT_PACK_CONFIG: return PrepareImport();
-    case OPERATE_GB28181_CONFIG:
-        if (!editGB28181Path || editGB28181Path->text().isEmpty()) {
-            ShowNotice(tr("Path is null."));
+    case OPERATE_GB28181_CONFIG: {
+        QString strError;
+        if (!editGB28181Path || !ReadGB28181Workbook(editGB28181Path->text(), st.mapGB28181, strError)) {
+            ShowNotice(editGB28181Path ? strError : tr("Path is null."));
             return false;
         }
-        switch (ReadGB28181Workbook(editGB28181Path->text(), st.mapGB28181)) {
-        case GB28181_WORKBOOK_TEMPLATE_ERROR:
-            ShowNotice(tr("Failed to import the configuration files. Might be the template error."));
-            return false;
-        case GB28181_WORKBOOK_NO_DATA: ShowNotice(tr("Failed to read file data.")); return false;
-        case GB28181_WORKBOOK_OK: return true;
-        }
-        return false;
+        return true;
+    }
     default: Q_UNUSED(pButton); return false;
     }
 }

@@ -59,17 +59,6 @@ bool ReadWorkbookIndex(const QString& strPath, BackupIndex& mapIndex);
 // Writes the export index: the headers in row 1, one row per entry in key order; every cell is text.
 bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex);
 
-enum GB28181_WORKBOOK_READ
-{
-    GB28181_WORKBOOK_OK,
-    GB28181_WORKBOOK_TEMPLATE_ERROR, // fewer than 4 used columns or 2 used rows (a missing file reads as empty)
-    GB28181_WORKBOOK_NO_DATA,        // no row has all four server IDs
-};
-
-// Reads a GB28181 workbook by column position: one record per IPv4 text of column 1 (cut to 15 bytes), rows
-// without both servers' SIP server and device IDs skipped, a later row of an address replacing the earlier one.
-GB28181_WORKBOOK_READ ReadGB28181Workbook(const QString& strPath, std::map<std::string, GB28181_DEVICE_CONFIG>& mapOut);
-
 // The file the device layer stores a device's backup under: the directory of the workbook path plus
 // "DeviceConfig<ip>.backup". Empty when strIP is not a dotted IPv4 address.
 std::string BackupFilePath(const QString& strWorkbookPath, const std::string& strIP);

@@ -984,6 +984,18 @@
         <translation>旧密码为空。</translation>
     </message>
     <message>
+        <source>GB28181 Template</source>
+        <translation>GB28181模板</translation>
+    </message>
+    <message>
+        <source>Template download successfully.</source>
+        <translation>模板下载成功。</translation>
+    </message>
+    <message>
+        <source>Failed to download the template.</source>
+        <translation>模板下载失败。</translation>
+    </message>
+    <message>
         <source>Path is null.</source>
         <translation>路径为空。</translation>
     </message>
@@ -1034,6 +1046,8 @@
     <message>
         <source>Failed to save the export index %1.</source>
         <translation>保存导出索引文件 %1 失败。</translation>
+    </message>
+    <message>
     </message>
     <message>
         <source>Failed to read file data.</source>

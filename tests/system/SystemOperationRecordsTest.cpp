@@ -1,3 +1,4 @@
+#include "system/GB28181Workbook.h"
 #include "system/SystemOperationRecords.h"
 
 #include "xlsx/Document.h"
@@ -234,8 +235,9 @@ TEST(SystemOperationRecords, GB28181Workbook)
         ASSERT_TRUE(doc.save());
     }
     std::map<std::string, GB28181_DEVICE_CONFIG> mapRecords;
-    ASSERT_EQ(ReadGB28181Workbook(strPath, mapRecords), GB28181_WORKBOOK_OK);
-    ASSERT_EQ(mapRecords.size(), 2u);
+    QString strError;
+    ASSERT_TRUE(ReadGB28181Workbook(strPath, mapRecords, strError)) << strError.toStdString();
+    ASSERT_EQ(mapRecords.size(), 1u);
     const GB28181_DEVICE_CONFIG& st = mapRecords.at("192.168.1.108");
     EXPECT_EQ(st.AllEnable, 1);
     // The hint text is no number: off.
@@ -245,8 +247,8 @@ TEST(SystemOperationRecords, GB28181Workbook)
     EXPECT_EQ(st.Server[1].SipRegExpires, 3600);
     EXPECT_STREQ(st.Server[1].DeviceId, "34020000001110000002");
     EXPECT_STREQ(st.Server[1].AudioOutPutChnId, "34020000001370000001");
-    // A long address is cut to 15 bytes and so matches no device.
-    EXPECT_EQ(mapRecords.count("192.168.100.100"), 1u);
+    // A long address is skipped: cut to 15 bytes it would name another device.
+    EXPECT_EQ(mapRecords.count("192.168.100.100"), 0u);
 
     const QString strNarrow = dir.filePath("narrow.xlsx");
     {
@@ -257,8 +259,11 @@ TEST(SystemOperationRecords, GB28181Workbook)
         }
         ASSERT_TRUE(doc.save());
     }
-    EXPECT_EQ(ReadGB28181Workbook(strNarrow, mapRecords), GB28181_WORKBOOK_TEMPLATE_ERROR);
-    EXPECT_EQ(ReadGB28181Workbook(dir.filePath("missing.xlsx"), mapRecords), GB28181_WORKBOOK_TEMPLATE_ERROR);
+    const QString strTemplateError = "Failed to import the configuration files. Might be the template error.";
+    EXPECT_FALSE(ReadGB28181Workbook(strNarrow, mapRecords, strError));
+    EXPECT_EQ(strError, strTemplateError);
+    EXPECT_FALSE(ReadGB28181Workbook(dir.filePath("missing.xlsx"), mapRecords, strError));
+    EXPECT_EQ(strError, strTemplateError);
     const QString strNoIds = dir.filePath("noids.xlsx");
     {
         QXlsx::Document doc(strNoIds);
@@ -267,5 +272,6 @@ TEST(SystemOperationRecords, GB28181Workbook)
         WriteGbRow(doc, 2, "192.168.1.110", "x", QString());
         ASSERT_TRUE(doc.save());
     }
-    EXPECT_EQ(ReadGB28181Workbook(strNoIds, mapRecords), GB28181_WORKBOOK_NO_DATA);
+    EXPECT_FALSE(ReadGB28181Workbook(strNoIds, mapRecords, strError));
+    EXPECT_EQ(strError, "Failed to read file data.");
 }
