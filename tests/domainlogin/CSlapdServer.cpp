@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +211,13 @@ bool CSlapdServer::LoadEntries(const std::vector<SLAPD_ENTRY>& vecEntries, QStri
 
 bool CSlapdServer::Launch(QString* pError)
 {
+    // The kernel sends the death signal below when the thread that forked slapd ends, not the process; only
+    // the main thread lives as long as the test.
+    if (::gettid() != ::getpid())
+    {
+        *pError = "slapd must be started on the main thread";
+        return false;
+    }
     if (!FreePorts(&m_nPort, &m_nLdapsPort))
     {
         *pError = "no free port";
