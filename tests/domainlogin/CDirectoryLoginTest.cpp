@@ -205,7 +205,7 @@ TEST_F(CDirectoryLoginTest, AddressRulesApplyBeforeAnyConnection)
 TEST_F(CDirectoryLoginTest, FrozenServerEndsAtTheDeadline)
 {
     StartServer();
-    m_server.Freeze();
+    ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     // The bind waits for its answer, StartTLS for the server's reply, ldaps in its handshake: the one
     // deadline ends each.
     for (const int nMode : {0, 1, 2})

@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 void CDomainLoginTestBase::TearDown()
 {
+    // What the server did is what a failed login here is usually about.
+    if (HasFailure())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(m_server.Describe()));
     m_server.Stop();
     CVdTestBase::TearDown();
 }

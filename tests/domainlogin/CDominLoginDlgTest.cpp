@@ -237,7 +237,7 @@ TEST_F(CDominLoginDlgTest, FrozenServerShowsTimeoutTwice)
 {
     StartServer();
     MakeDialog(3000, 1000);
-    m_server.Freeze();
+    ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     QElapsedTimer timer;
     timer.start();
@@ -260,7 +260,7 @@ TEST_F(CDominLoginDlgTest, LateSuccessStillLogsInAndCloses)
 {
     StartServer();
     MakeDialog(8000, 1000);
-    m_server.Freeze();
+    ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     m_pDlg->LoginButton()->click();
     ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }, 2500));
@@ -273,7 +273,7 @@ TEST_F(CDominLoginDlgTest, ClosedDuringAnAttemptAndReopened)
 {
     StartServer();
     MakeDialog(8000, 4000);
-    m_server.Freeze();
+    ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     m_pDlg->LoginButton()->click();
     m_pDlg->CloseButton()->click();
@@ -292,7 +292,7 @@ TEST_F(CDominLoginDlgTest, DestroyedDuringAnAttemptWaitsForTheDeadlineOnly)
 {
     StartServer();
     MakeDialog(2000, 1000);
-    m_server.Freeze();
+    ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     m_pDlg->LoginButton()->click();
     // The watchdog has fired, so the destructor meets a bind in progress with about a second left.

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,6 +211,13 @@ bool CSlapdServer::LoadEntries(const std::vector<SLAPD_ENTRY>& vecEntries, QStri
 
 bool CSlapdServer::Launch(QString* pError)
 {
+    // The kernel sends the death signal below when the thread that forked slapd ends, not the process; only
+    // the main thread lives as long as the test.
+    if (::gettid() != ::getpid())
+    {
+        *pError = "slapd must be started on the main thread";
+        return false;
+    }
     if (!FreePorts(&m_nPort, &m_nLdapsPort))
     {
         *pError = "no free port";
@@ -266,16 +274,18 @@ static char ProcessState(qint64 nPid)
     return nEnd >= 0 && nEnd + 2 < baStat.size() ? baStat.at(nEnd + 2) : '?';
 }
 
-void CSlapdServer::Freeze()
+bool CSlapdServer::Freeze()
 {
+    // Collects an end nobody has waited for yet, so a dead server is not taken for a running one.
     if (m_pProcess && m_pProcess->state() == QProcess::Running)
-    {
-        const qint64 nPid = m_pProcess->processId();
-        ::kill(static_cast<pid_t>(nPid), SIGSTOP);
-        m_bFrozen = true;
-        // kill returns before the stop is complete; a connection made meanwhile would still be served.
-        WaitUntil([nPid]() { return ProcessState(nPid) == 'T'; }, 2000);
-    }
+        m_pProcess->waitForFinished(0);
+    if (!m_pProcess || m_pProcess->state() != QProcess::Running)
+        return false;
+    const qint64 nPid = m_pProcess->processId();
+    ::kill(static_cast<pid_t>(nPid), SIGSTOP);
+    m_bFrozen = true;
+    // kill returns before the stop is complete; a connection made meanwhile would still be served.
+    return WaitUntil([nPid]() { return ProcessState(nPid) == 'T'; }, 2000);
 }
 
 void CSlapdServer::Thaw()
@@ -310,6 +320,24 @@ QByteArray CSlapdServer::Log() const
 {
     QFile file(m_dir.filePath("slapd.log"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString CSlapdServer::Describe() const
+{
+    if (!m_pProcess)
+        return "slapd not running";
+    if (m_pProcess->state() != QProcess::NotRunning)
+        m_pProcess->waitForFinished(0);
+    QString strState;
+    const qint64 nPid = m_pProcess->processId();
+    if (m_pProcess->state() != QProcess::NotRunning)
+        strState = QString("slapd running, pid %1, state %2").arg(nPid).arg(ProcessState(nPid));
+    else if (m_pProcess->exitStatus() == QProcess::CrashExit)
+        strState = QString("slapd ended by signal %1").arg(m_pProcess->exitCode());
+    else
+        strState = QString("slapd exited with %1").arg(m_pProcess->exitCode());
+    return strState + QString(" on ports %1/%2; log:\n").arg(m_nPort).arg(m_nLdapsPort)
+           + QString::fromLocal8Bit(Log().right(3000));
 }
 
 int CSlapdServer::AcceptCount() const

@@ -34,7 +34,8 @@ public:
     bool Start(const std::vector<SLAPD_ENTRY>& vecEntries, QString* pError);
     // Continues a frozen server first, so it can end; safe to call twice.
     void Stop();
-    void Freeze();
+    // True once the server is stopped (a dead server cannot be frozen, and says so).
+    bool Freeze();
     void Thaw();
 
     int Port() const { return m_nPort; }
@@ -44,6 +45,8 @@ public:
     // Connections the server has accepted so far, from its log.
     int AcceptCount() const;
     QByteArray Log() const;
+    // Whether the server still runs, or how it ended, and the end of its log: for a failed test's output.
+    QString Describe() const;
 
     // The test's CA (signed the server certificate) and a CA that signed nothing the server has.
     static QString TrustedCaFile();
