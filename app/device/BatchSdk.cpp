@@ -187,4 +187,26 @@ bool Reboot(int32_t lHandle)
     return BK_RebootDev(lHandle);
 }
 
+static_assert(sizeof(BK_USER_MANAGE_INFO) == USER_INFO_SIZE, "user-information record");
+static_assert(sizeof(BK_IN_MODIFY_ACCOUNT_PASSWORD) == ACCOUNT_PASSWORD_SIZE, "account-password record");
+
+bool QueryUserInfo(int32_t lHandle, void* pInfo, int nWaitMs)
+{
+    return BK_QueryUserInfo(lHandle, pInfo, nWaitMs);
+}
+
+bool OperateUser(int32_t lHandle, int nOperation, void* pNew, void* pOld, int nWaitMs)
+{
+    return BK_OperateUserInfo(lHandle, nOperation, pNew, pOld, nWaitMs);
+}
+
+bool ModifyAccountPassword(int32_t lHandle, const void* pRecord, int nWaitMs)
+{
+    BK_OUT_MODIFY_ACCOUNT_PASSWORD stOut;
+    std::memset(&stOut, 0, sizeof(stOut));
+    stOut.dwSize = sizeof(stOut);
+    return BK_ModifyAccountPassword(lHandle, static_cast<const BK_IN_MODIFY_ACCOUNT_PASSWORD*>(pRecord), &stOut,
+                                    nWaitMs);
+}
+
 } // namespace BatchSdk

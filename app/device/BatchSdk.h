@@ -65,6 +65,14 @@ bool PackConfig(const char* szName, const void* pRecord, uint32_t nRecordSize, c
 // System-information query of a type with its in and out records.
 bool QuerySystemInfo(int32_t lHandle, int nType, const void* pIn, void* pOut, int nWaitMs);
 bool Reboot(int32_t lHandle);
+// The user list into a zeroed user-information record with its size fields set (USER_INFO_SIZE bytes).
+constexpr uint32_t USER_INFO_SIZE = 1129684;
+bool QueryUserInfo(int32_t lHandle, void* pInfo, int nWaitMs);
+// User operation (6: change password) with the new and old user entries.
+bool OperateUser(int32_t lHandle, int nOperation, void* pNew, void* pOld, int nWaitMs);
+// Another account's password: the 388-byte record (size, account, new password, old password).
+constexpr uint32_t ACCOUNT_PASSWORD_SIZE = 388;
+bool ModifyAccountPassword(int32_t lHandle, const void* pRecord, int nWaitMs);
 // Connection state of every channel (system-information type 14) for up to nCapacity channels; the states in
 // channel order. False when the device refuses the query.
 bool QueryChannelStates(int32_t lHandle, int nCapacity, std::vector<int32_t>& vecStates, int nWaitMs);

@@ -334,8 +334,12 @@ void CDevBatchConfig::RunRows(ENUM_BATCH_OPS eOp, int nLastRow)
         case BATCH_OP_MODIFY_ENCODE:
             ProcessEncodeRow(nRow);
             break;
+        case BATCH_OP_GENERATE_PASSWORD:
+        case BATCH_OP_MODIFY_PASSWORD:
+            ProcessPasswordRow(nRow, eOp);
+            break;
         default:
-            // Passwords and upgrade have their own loops.
+            // The upgrade has its own loop.
             return;
         }
     }

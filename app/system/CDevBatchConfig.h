@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchRecords.h"
+#include "IRandomSource.h"
 
 #include <QString>
 
@@ -48,6 +49,12 @@ public:
     bool ValidateAddressRanges(BATCH_ACCESS_FILTER_INFO* pInfo);
     void SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nListType);
     void ModifyEncode(BATCH_ENCODE_INFO* pInfo);
+    // Column 7 from the password options; on a failing random source nothing is generated and both results
+    // are set.
+    void GeneratePassword(BATCH_PASSWORD_INFO* pInfo);
+    void ModifyPassword(BATCH_PASSWORD_INFO* pInfo);
+    // The random source of GeneratePassword (nullptr: the system's); the caller keeps it alive.
+    void SetRandomSource(IRandomSource* pSource);
     // Column 7 of the encode sheet: 0 "false", 1 "true", 2 empty, 3 anything else.
     static int SmartEncodeFromText(const QString& strText);
     // Column 9 of the encode sheet.
@@ -100,6 +107,7 @@ private:
     void ProcessModifyIPRow(int nRow);
     void ProcessAccessFilterRow(int nRow, int nListType);
     void ProcessEncodeRow(int nRow);
+    void ProcessPasswordRow(int nRow, ENUM_BATCH_OPS eOp);
     QString CellText(int nRow, int nColumn) const;
     int CellInt(int nRow, int nColumn) const;
     // Columns 1 to 5; false (and "Invalid login method." in nResultColumn) for an unknown login method.
@@ -116,4 +124,6 @@ private:
     int m_nRunningTasks = 0;
     mutable std::mutex m_mtxTask;
     std::mutex m_mtxWorkbook;
+    CSystemRandomSource m_stSystemRandom;
+    IRandomSource* m_pRandom = &m_stSystemRandom;
 };
