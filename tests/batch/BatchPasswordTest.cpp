@@ -255,3 +255,79 @@ TEST_F(BatchPasswordTest, DialogChecksItsEntries)
         }
     }
 }
+
+TEST_F(BatchPasswordTest, ChangeRunOnSimulatedDevices)
+{
+    LoadFarm("farm-batchpwd.json");
+    const QString strLong = QString(33, 'n');
+    const QJsonArray jsRows{
+        QJsonArray{"IP", "Port", "Login", "User", "Password", "Own", "New", "Other", "A", "Old", "New", "R1", "R2"},
+        // 2: own change with no new password: refused before any login.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "yes", ""},
+        // 3: neither change asked for.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "no", "Unused-1", "0"},
+        // 4: wrong login password: both asked columns carry the login error.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "wrong", "yes", "New-Pass-2", "yes", "guest",
+                   "Guest-Pass-1", "Guest-Pass-2"},
+        // 5: only the second change, with a wrong old password of the account.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "", "", "1", "guest", "not-it",
+                   "Guest-Pass-2"},
+        // 6: only the second change.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "", "", "1", "guest", "Guest-Pass-1",
+                   "Guest-Pass-2"},
+        // 7: own change with a new password too long, second change fine: only the second goes out.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "yes", strLong, "yes", "guest",
+                   "Guest-Pass-2", "Guest-Pass-3"},
+        // 8: own change.
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "yes", "New-Pass-2"},
+        // 9: the login user is past the user list the device hands out.
+        QJsonArray{"192.168.7.52", 37777, "TCP", "admin", "Batch-Pass-1", "yes", "New-Pass-2"},
+    };
+    const QString strPath =
+        MakeBook("chg.xlsx", QJsonObject{{"sheets", QJsonArray{QJsonObject{{"name", SHEET}, {"rows", jsRows}}}}});
+    ASSERT_EQ(Run(strPath, BATCH_OP_MODIFY_PASSWORD), BATCH_RESULT_OK);
+    const QJsonArray jsOut = SheetRows(strPath, SHEET);
+    const QString strSucceed = GetErrorText(0);
+    EXPECT_EQ(Cell(jsOut, 2, 12),
+              QStringLiteral("New Password length more than 32 characters or less than 1 characters."));
+    EXPECT_EQ(Cell(jsOut, 2, 13), QString());
+    EXPECT_EQ(Cell(jsOut, 3, 12), QString());
+    EXPECT_EQ(Cell(jsOut, 3, 13), QString());
+    EXPECT_FALSE(Cell(jsOut, 4, 12).isEmpty());
+    EXPECT_NE(Cell(jsOut, 4, 12), strSucceed);
+    EXPECT_EQ(Cell(jsOut, 4, 13), Cell(jsOut, 4, 12));
+    EXPECT_EQ(Cell(jsOut, 5, 12), QString());
+    EXPECT_EQ(Cell(jsOut, 5, 13), GetErrorText(0x80000096u));
+    EXPECT_EQ(Cell(jsOut, 6, 13), strSucceed);
+    EXPECT_EQ(Cell(jsOut, 7, 12),
+              QStringLiteral("New Password length more than 32 characters or less than 1 characters."));
+    EXPECT_EQ(Cell(jsOut, 7, 13), strSucceed);
+    EXPECT_EQ(Cell(jsOut, 8, 12), strSucceed);
+    EXPECT_EQ(Cell(jsOut, 9, 12), QStringLiteral("Account doesn't exist."));
+    // Row 2's refusal came before any login; the other rows logged in.
+    const std::string strLog = RequestLog();
+    EXPECT_NE(strLog.find("ModifyAccountPassword|PWDC0001"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("OperateUserInfo|PWDC0001"), std::string::npos) << strLog;
+    EXPECT_EQ(strLog.find("OperateUserInfo|PWDC0002"), std::string::npos) << strLog;
+    EXPECT_TRUE(CanLogin("192.168.7.51", "guest", "Guest-Pass-3"));
+    EXPECT_TRUE(CanLogin("192.168.7.51", "admin", "New-Pass-2"));
+    EXPECT_FALSE(CanLogin("192.168.7.51", "admin", "Batch-Pass-1"));
+    EXPECT_TRUE(CanLogin("192.168.7.52", "admin", "Batch-Pass-1"));
+}
+
+TEST_F(BatchPasswordTest, NoLoginWhenOnlyAFailedCheckIsLeft)
+{
+    LoadFarm("farm-batchpwd.json");
+    BATCH_PASSWORD_INFO stInfo = Row();
+    stInfo.nChangeOwn = 1;
+    Engine()->ModifyPassword(&stInfo);
+    EXPECT_EQ(stInfo.nOwnResult, ERR_BATCH_NEW_PASSWORD_LENGTH);
+    EXPECT_EQ(RequestLog(), std::string());
+    BATCH_PASSWORD_INFO stNoPort = Row();
+    stNoPort.stHead.nPort = 0;
+    stNoPort.nChangeOther = 1;
+    Engine()->ModifyPassword(&stNoPort);
+    EXPECT_EQ(stNoPort.nOwnResult, ERR_BATCH_CONNECT);
+    EXPECT_EQ(stNoPort.nOtherResult, ERR_BATCH_CONNECT);
+    EXPECT_EQ(RequestLog(), std::string());
+}
