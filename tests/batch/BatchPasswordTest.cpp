@@ -3,12 +3,19 @@
 #include "device/BatchSdk.h"
 #include "foundation/ResultTexts.h"
 #include "system/CCreatePwdDlg.h"
+#include "system/CSystemConfigUI.h"
 #include "widgets/CNotifyDlg.h"
 
+#include "WaitUntil.h"
 #include "bksim.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <cstring>
 #include <deque>
@@ -329,5 +336,85 @@ TEST_F(BatchPasswordTest, NoLoginWhenOnlyAFailedCheckIsLeft)
     Engine()->ModifyPassword(&stNoPort);
     EXPECT_EQ(stNoPort.nOwnResult, ERR_BATCH_CONNECT);
     EXPECT_EQ(stNoPort.nOtherResult, ERR_BATCH_CONNECT);
+    EXPECT_EQ(RequestLog(), std::string());
+}
+
+class BatchPasswordPageTest : public BatchPasswordTest
+{
+protected:
+    void SetUp() override
+    {
+        BatchPasswordTest::SetUp();
+        QStandardPaths::setTestModeEnabled(true);
+        m_pPage = std::make_unique<CSystemConfigUI>(nullptr);
+        m_pCombo = m_pPage->findChild<QComboBox*>("combOperationType");
+        m_pBtnRun = m_pPage->findChild<QPushButton*>("btnOperateXlsx");
+        ASSERT_TRUE(m_pCombo && m_pBtnRun && m_pPage->CreatePwdDlg());
+    }
+    void TearDown() override
+    {
+        m_pPage.reset();
+        QStandardPaths::setTestModeEnabled(false);
+        BatchPasswordTest::TearDown();
+    }
+    // Answers the options dialog once it is up: OK with the given entries, or closed without OK.
+    void AnswerOptions(const QString& strLength, bool bUpper, bool bLower, bool bSymbols, bool bDigits, bool bOk)
+    {
+        CCreatePwdDlg* pDlg = m_pPage->CreatePwdDlg();
+        QTimer::singleShot(0, pDlg, [=]() {
+            EXPECT_TRUE(pDlg->isVisible());
+            pDlg->m_pEditLength->setText(strLength);
+            pDlg->m_pChkUpper->setChecked(bUpper);
+            pDlg->m_pChkLower->setChecked(bLower);
+            pDlg->m_pChkSymbols->setChecked(bSymbols);
+            pDlg->m_pChkDigits->setChecked(bDigits);
+            if (bOk)
+                pDlg->SlotBtnOKClicked();
+            else
+                pDlg->close();
+        });
+    }
+
+    std::unique_ptr<CSystemConfigUI> m_pPage;
+    QComboBox* m_pCombo = nullptr;
+    QPushButton* m_pBtnRun = nullptr;
+};
+
+TEST_F(BatchPasswordPageTest, GenerateAsksForOptionsAndKeepsThem)
+{
+    LoadFarm("farm-batchpwd.json");
+    const QJsonArray jsRows{
+        QJsonArray{"IP", "Port", "Login", "User", "Password", "Own", "New"},
+        QJsonArray{"192.168.7.51", 37777, "TCP", "admin", "Batch-Pass-1", "yes", "old-one"},
+    };
+    const QString strPath =
+        MakeBook("page.xlsx", QJsonObject{{"sheets", QJsonArray{QJsonObject{{"name", SHEET}, {"rows", jsRows}}}}});
+    m_pCombo->setCurrentIndex(1);
+
+    // Closed without OK: nothing runs.
+    m_answerer.Queue(strPath);
+    AnswerOptions("10", false, true, false, true, false);
+    m_pBtnRun->click();
+    EXPECT_FALSE(Engine()->m_bBusy.load());
+    EXPECT_EQ(Cell(SheetRows(strPath, SHEET), 2, 7), QStringLiteral("old-one"));
+
+    m_answerer.Clear();
+    m_answerer.Queue(strPath);
+    m_answerer.Queue(QStringLiteral("OK"));
+    AnswerOptions("10", false, true, false, true, true);
+    m_pBtnRun->click();
+    ASSERT_TRUE(WaitUntil([this]() {
+        QCoreApplication::processEvents();
+        return m_answerer.Pending() == 0;
+    }, 30000));
+    EXPECT_EQ(m_answerer.ShownTexts().count(QStringLiteral("Batch operation complete. Please check the config file.")),
+              1);
+    const QString strPassword = Cell(SheetRows(strPath, SHEET), 2, 7);
+    ASSERT_EQ(strPassword.size(), 10);
+    for (QChar ch : strPassword)
+        EXPECT_TRUE(ClassOf(ch) == 1 || ClassOf(ch) == 2) << strPassword.toStdString();
+    // The same dialog object keeps the last choice.
+    EXPECT_EQ(m_pPage->CreatePwdDlg()->m_pEditLength->text(), QStringLiteral("10"));
+    EXPECT_EQ(m_pPage->CreatePwdDlg()->m_nDigits, 1);
     EXPECT_EQ(RequestLog(), std::string());
 }
