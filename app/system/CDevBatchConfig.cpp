@@ -20,6 +20,8 @@ namespace {
 
 std::mutex g_mtxSingleton;
 std::atomic<CDevBatchConfig*> g_pInstance{nullptr};
+// Callbacks inside the engine through PeekInstance; the engine is deleted only when none is.
+std::atomic<int> g_nPeekUsers{0};
 
 } // namespace
 
@@ -37,6 +39,11 @@ CDevBatchConfig* CDevBatchConfig::GetInstance()
     return pInstance;
 }
 
+CDevBatchConfig* CDevBatchConfig::PeekInstance()
+{
+    return g_pInstance.load();
+}
+
 void CDevBatchConfig::DestroyInstance()
 {
     std::lock_guard<std::mutex> lock(g_mtxSingleton);
@@ -50,6 +57,9 @@ void CDevBatchConfig::DestroyInstance()
         if (pInstance->m_thRun.joinable())
             pInstance->m_thRun.join();
     }
+    BatchSdk::SetUpgradeSink(nullptr);
+    while (g_nPeekUsers.load() > 0)
+        std::this_thread::yield();
     delete pInstance;
 }
 
@@ -57,6 +67,13 @@ CDevBatchConfig::CDevBatchConfig()
 {
     // The device layer may not know this class; it calls back through the listener it was given.
     CDeviceManager::SetDisconnectListener([this](int nHandle) { OnDeviceDisconnect(nHandle); });
+    BatchSdk::SetUpgradeSink([](int32_t lLogin, int32_t lUpgrade, int64_t nFirst, int64_t nSecond, intptr_t nUser) {
+        // Counted before the look-up, so a late report never reaches a deleted engine.
+        ++g_nPeekUsers;
+        if (CDevBatchConfig* pEngine = PeekInstance())
+            pEngine->OnUpgradeProgress(lLogin, lUpgrade, nFirst, nSecond, nUser);
+        --g_nPeekUsers;
+    });
 }
 
 CDevBatchConfig::~CDevBatchConfig()
@@ -71,6 +88,7 @@ void CDevBatchConfig::StopBatch()
 {
     m_bStop.store(true);
     m_bStopMonitor.store(true);
+    m_cvTask.notify_all();
 }
 
 void CDevBatchConfig::OnDeviceDisconnect(int nLoginHandle)
@@ -144,6 +162,7 @@ void CDevBatchConfig::FinishTask(int nIndex, int nCode, bool bSucceeded)
         if (m_nRunningTasks > 0)
             --m_nRunningTasks;
     }
+    m_cvTask.notify_all();
     // Outside the task lock: the SDK may take its time.
     if (lUpgrade != 0)
         CDevice::StopUpgradeHandle(lUpgrade);
@@ -338,8 +357,10 @@ void CDevBatchConfig::RunRows(ENUM_BATCH_OPS eOp, int nLastRow)
         case BATCH_OP_MODIFY_PASSWORD:
             ProcessPasswordRow(nRow, eOp);
             break;
+        case BATCH_OP_UPGRADE:
+            RunUpgrade(nLastRow);
+            return;
         default:
-            // The upgrade has its own loop.
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ class CDevBatchConfig
 {
 public:
     static CDevBatchConfig* GetInstance();
+    // The engine when one exists; never creates one (SDK callbacks use this).
+    static CDevBatchConfig* PeekInstance();
     static void DestroyInstance();
 
     CDevBatchConfig(const CDevBatchConfig&) = delete;
@@ -83,6 +86,20 @@ public:
     void FinishTask(int nIndex, int nCode, bool bSucceeded);
     bool GetTask(int nIndex, BATCH_TASK_INFO& stTask) const;
     int RunningTasks() const;
+    // Upgrade tasks (operation 3); every one takes the task lock itself.
+    void StartUpgradeTask(int nIndex);
+    void FinishOpenTasks();
+    bool AllTasksFinished();
+    bool IsTaskFinished(int nIndex) const;
+    bool FailTask(int nIndex, int nCode);
+    bool FailTaskAfterLogin(int nIndex, int nCode);
+    bool SetTaskLogin(int nIndex, int lHandle);
+    bool SetTaskUpgrade(int nIndex, int lHandle);
+    void TaskEnded();
+    void WriteUpgradeResult(int nIndex);
+    void UpgradeMonitorLoop();
+    void OnUpgradeProgress(int lLoginHandle, int nChannel, int64_t nFirst, int64_t nSecond, intptr_t nUser);
+    bool WaitUpgradeCallbacksDone(int nMs);
 
     int m_nResultCode = 0;
     std::atomic<bool> m_bBusy{false};
@@ -108,6 +125,9 @@ private:
     void ProcessAccessFilterRow(int nRow, int nListType);
     void ProcessEncodeRow(int nRow);
     void ProcessPasswordRow(int nRow, ENUM_BATCH_OPS eOp);
+    void RunUpgrade(int nLastRow);
+    // Waits up to nMs (real time) for a task to end or a stop.
+    void WaitTaskChange(int nMs);
     QString CellText(int nRow, int nColumn) const;
     int CellInt(int nRow, int nColumn) const;
     // Columns 1 to 5; false (and "Invalid login method." in nResultColumn) for an unknown login method.
@@ -123,6 +143,7 @@ private:
     std::vector<BATCH_TASK_INFO> m_vecTasks;
     int m_nRunningTasks = 0;
     mutable std::mutex m_mtxTask;
+    std::condition_variable m_cvTask;
     std::mutex m_mtxWorkbook;
     CSystemRandomSource m_stSystemRandom;
     IRandomSource* m_pRandom = &m_stSystemRandom;
