@@ -96,7 +96,7 @@
     <name>QObject</name>
     <message>
         <source>Not BIOS upgrade file.</source>
-        <translation>不是升级固件文件。</translation>
+        <translation>不是升级文件。</translation>
     </message>
     <message>
         <source>Upgrade is canceled.</source>
