@@ -10,6 +10,7 @@
 #include "xlsx/Document.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -284,6 +285,7 @@ void CDevBatchConfig::RunBatch(QString strPath, ENUM_BATCH_OPS eOp)
     }
     // An unreadable or missing workbook is never replaced.
     const bool bLoaded = m_pBook->isLoadPackage();
+    m_nBookPermissions = bLoaded ? static_cast<int>(QFile::permissions(strPath)) : 0;
     const char* szSheet = SheetName(eOp);
     const bool bSheet = bLoaded && szSheet && SelectSheet(szSheet);
     int nLastRow = 0;
@@ -327,6 +329,9 @@ bool CDevBatchConfig::SaveResultsAs(const QString& strPath)
     std::lock_guard<std::mutex> lock(m_mtxWorkbook);
     if (!m_pUnsaved->saveAs(strPath))
         return false;
+    // The copy holds the same passwords as the workbook: no wider access than the workbook had.
+    if (m_nBookPermissions != 0)
+        QFile::setPermissions(strPath, QFile::Permissions(m_nBookPermissions));
     m_pUnsaved.reset();
     return true;
 }

@@ -136,6 +136,7 @@ private:
 
     std::unique_ptr<QXlsx::Document> m_pBook;
     std::unique_ptr<QXlsx::Document> m_pUnsaved;
+    int m_nBookPermissions = 0; // QFile permissions of the workbook when the run opened it
     int m_nWrittenRows = 0;
     std::thread m_thRun;
     std::mutex m_mtxRun; // guards starting and joining the run thread

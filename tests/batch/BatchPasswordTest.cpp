@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -368,6 +370,14 @@ protected:
             pDlg->m_pChkLower->setChecked(bLower);
             pDlg->m_pChkSymbols->setChecked(bSymbols);
             pDlg->m_pChkDigits->setChecked(bDigits);
+            const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+            if (!strShots.isEmpty()) {
+                QFile fileStyle(":/VdProvix/Resources/mainstyle.qss");
+                if (fileStyle.open(QIODevice::ReadOnly))
+                    pDlg->setStyleSheet(QString::fromUtf8(fileStyle.readAll()));
+                QDir().mkpath(strShots);
+                pDlg->grab().save(strShots + "/batch-password-options.png");
+            }
             if (bOk)
                 pDlg->SlotBtnOKClicked();
             else
