@@ -81,6 +81,9 @@ CDevBatchConfig::~CDevBatchConfig()
 {
     // Returns only after a disconnect callback that is inside the engine has left it.
     CDeviceManager::SetDisconnectListener(nullptr);
+    m_bStopMonitor.store(true);
+    if (m_thMonitor.joinable())
+        m_thMonitor.join();
     std::lock_guard<std::mutex> lock(m_mtxTask);
     m_vecTasks.clear();
 }

@@ -145,6 +145,9 @@ private:
     int m_nRunningTasks = 0;
     mutable std::mutex m_mtxTask;
     std::condition_variable m_cvTask;
+    // The last upgrade run's monitor: told to stop at the run's end, joined before the next run and on exit, so
+    // the run does not wait out the monitor's last second.
+    std::thread m_thMonitor;
     std::mutex m_mtxWorkbook;
     CSystemRandomSource m_stSystemRandom;
     IRandomSource* m_pRandom = &m_stSystemRandom;

@@ -55,8 +55,12 @@ void CDevBatchConfig::RunUpgrade(int nLastRow)
 {
     ++m_nUpgradeGen;
     WaitUpgradeCallbacksDone(CALLBACK_WAIT_MS);
+    if (m_thMonitor.joinable()) {
+        m_bStopMonitor.store(true);
+        m_thMonitor.join();
+    }
     BeginUpgradeRun();
-    std::thread thMonitor([this]() { UpgradeMonitorLoop(); });
+    m_thMonitor = std::thread([this]() { UpgradeMonitorLoop(); });
     const int nParallel = std::max(1, g_InitInfoCfg.values.nUpdateParallel);
     for (int nRow = 2; nRow <= nLastRow && !m_bStop.load(); ++nRow) {
         BATCH_TASK_INFO stTask;
@@ -83,9 +87,9 @@ void CDevBatchConfig::RunUpgrade(int nLastRow)
     while (!m_bStop.load() && !AllTasksFinished() && GetClock().ElapsedMs() - nStart < nLimitMs)
         WaitTaskChange(POLL_MS);
     FinishOpenTasks();
+    // Every task is finished now: the monitor has nothing left to change and ends after its current second.
     m_bStopMonitor.store(true);
     m_cvTask.notify_all();
-    thMonitor.join();
     const bool bOk = WaitUpgradeCallbacksDone(CALLBACK_WAIT_MS);
     EndUpgradeRun();
     int nTasks = 0;
