@@ -6,6 +6,7 @@
 #include "bknetsdk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -185,6 +186,78 @@ bool QueryChannelStates(int32_t lHandle, int nCapacity, std::vector<int32_t>& ve
 bool Reboot(int32_t lHandle)
 {
     return BK_RebootDev(lHandle);
+}
+
+static_assert(sizeof(BK_USER_MANAGE_INFO) == USER_INFO_SIZE, "user-information record");
+static_assert(sizeof(BK_IN_MODIFY_ACCOUNT_PASSWORD) == ACCOUNT_PASSWORD_SIZE, "account-password record");
+
+namespace {
+
+std::atomic<UPGRADE_SINK> g_fnUpgradeSink{nullptr};
+
+void CALLBACK_Upgrade32(BK_HANDLE lLogin, BK_HANDLE lUpgrade, int32_t nFirst, int32_t nSecond, void* pUser)
+{
+    if (UPGRADE_SINK fn = g_fnUpgradeSink.load())
+        fn(lLogin, lUpgrade, nFirst, nSecond, reinterpret_cast<intptr_t>(pUser));
+}
+
+void CALLBACK_Upgrade64(BK_HANDLE lLogin, BK_HANDLE lUpgrade, int64_t nFirst, int64_t nSecond, void* pUser)
+{
+    if (UPGRADE_SINK fn = g_fnUpgradeSink.load())
+        fn(lLogin, lUpgrade, nFirst, nSecond, reinterpret_cast<intptr_t>(pUser));
+}
+
+} // namespace
+
+void SetUpgradeSink(UPGRADE_SINK fnSink)
+{
+    g_fnUpgradeSink.store(fnSink);
+}
+
+int32_t StartUpgrade(int32_t lHandle, const char* szPath, bool bWide, intptr_t nUser)
+{
+    void* pUser = reinterpret_cast<void*>(nUser);
+    if (bWide)
+        return BK_StartUpgrade64(lHandle, BK_UPGRADE_TYPE_FIRMWARE, szPath, &CALLBACK_Upgrade64, pUser);
+    return BK_StartUpgrade(lHandle, BK_UPGRADE_TYPE_FIRMWARE, szPath, &CALLBACK_Upgrade32, pUser);
+}
+
+bool SendUpgrade(int32_t lUpgrade)
+{
+    return BK_SendUpgrade(lUpgrade);
+}
+
+bool StopUpgrade(int32_t lUpgrade)
+{
+    return lUpgrade == 0 || BK_StopUpgrade(lUpgrade);
+}
+
+void SetNetworkParams(int nWaitMs, int nDevInfoMs)
+{
+    BK_NET_PARAM stParam;
+    std::memset(&stParam, 0, sizeof(stParam));
+    stParam.nWaitTimeMs = nWaitMs;
+    stParam.nDevInfoTimeMs = nDevInfoMs;
+    BK_SetNetworkParam(&stParam);
+}
+
+bool QueryUserInfo(int32_t lHandle, void* pInfo, int nWaitMs)
+{
+    return BK_QueryUserInfo(lHandle, pInfo, nWaitMs);
+}
+
+bool OperateUser(int32_t lHandle, int nOperation, void* pNew, void* pOld, int nWaitMs)
+{
+    return BK_OperateUserInfo(lHandle, nOperation, pNew, pOld, nWaitMs);
+}
+
+bool ModifyAccountPassword(int32_t lHandle, const void* pRecord, int nWaitMs)
+{
+    BK_OUT_MODIFY_ACCOUNT_PASSWORD stOut;
+    std::memset(&stOut, 0, sizeof(stOut));
+    stOut.dwSize = sizeof(stOut);
+    return BK_ModifyAccountPassword(lHandle, static_cast<const BK_IN_MODIFY_ACCOUNT_PASSWORD*>(pRecord), &stOut,
+                                    nWaitMs);
 }
 
 } // namespace BatchSdk

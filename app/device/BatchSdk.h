@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,8 +66,28 @@ bool PackConfig(const char* szName, const void* pRecord, uint32_t nRecordSize, c
 // System-information query of a type with its in and out records.
 bool QuerySystemInfo(int32_t lHandle, int nType, const void* pIn, void* pOut, int nWaitMs);
 bool Reboot(int32_t lHandle);
+// The user list into a zeroed user-information record with its size fields set (USER_INFO_SIZE bytes).
+constexpr uint32_t USER_INFO_SIZE = 1129684;
+bool QueryUserInfo(int32_t lHandle, void* pInfo, int nWaitMs);
+// User operation (6: change password) with the new and old user entries.
+bool OperateUser(int32_t lHandle, int nOperation, void* pNew, void* pOld, int nWaitMs);
+// Another account's password: the 388-byte record (size, account, new password, old password).
+constexpr uint32_t ACCOUNT_PASSWORD_SIZE = 388;
+bool ModifyAccountPassword(int32_t lHandle, const void* pRecord, int nWaitMs);
 // Connection state of every channel (system-information type 14) for up to nCapacity channels; the states in
 // channel order. False when the device refuses the query.
 bool QueryChannelStates(int32_t lHandle, int nCapacity, std::vector<int32_t>& vecStates, int nWaitMs);
+
+// Upgrade progress as the engine reads it: login handle, upgrade handle, the two reported values (32-bit ones
+// sign-extended) and the value given at the start.
+using UPGRADE_SINK = void (*)(int32_t lLogin, int32_t lUpgrade, int64_t nFirst, int64_t nSecond, intptr_t nUser);
+// The one receiver of every upgrade started here (nullptr: reports are dropped).
+void SetUpgradeSink(UPGRADE_SINK fnSink);
+// Starts a firmware upgrade (type 1) with 64-bit progress when bWide; the upgrade handle or 0.
+int32_t StartUpgrade(int32_t lHandle, const char* szPath, bool bWide, intptr_t nUser);
+bool SendUpgrade(int32_t lUpgrade);
+bool StopUpgrade(int32_t lUpgrade);
+// Process-wide waits of later calls: first int32 and the one at offset 16 of the network-parameter record.
+void SetNetworkParams(int nWaitMs, int nDevInfoMs);
 
 } // namespace BatchSdk

@@ -67,6 +67,8 @@ const RESULT_TEXT RESULT_TEXTS[] = {
     {0x6000001Bu, QT_TRANSLATE_NOOP("QObject", "The configuration file is too large.")},
     {0x6000001Cu, QT_TRANSLATE_NOOP("QObject", "Failed to save the configuration file.")},
     {0x6000001Du, QT_TRANSLATE_NOOP("QObject", "The configuration has not been read from the device.")},
+    {0x6000001Eu, QT_TRANSLATE_NOOP("QObject", "Not BIOS upgrade file.")},
+    {0x60000020u, QT_TRANSLATE_NOOP("QObject", "Upgrade is canceled.")},
     {0x70000001u, QT_TRANSLATE_NOOP("QObject", "Incorrect username or password.")},
     {0x70000002u, QT_TRANSLATE_NOOP("QObject", "Account doesn't exist.")},
     {0x70000003u, QT_TRANSLATE_NOOP("QObject", "Login timed out.")},

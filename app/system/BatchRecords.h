@@ -98,3 +98,20 @@ struct BATCH_ENCODE_INFO
     uint8_t bRebootOk = 0;
     uint32_t nResult = 0;
 };
+
+// Operations 1 and 2: generated password and the two password changes of one device.
+struct BATCH_PASSWORD_INFO
+{
+    BATCH_ROW_HEAD stHead;
+    char szNewPassword[64] = {};
+    char szText9[128] = {};
+    char szText11[128] = {};
+    char szText10[128] = {};
+    int32_t nChangeOwn = 0;
+    int32_t nChangeOther = 0;
+    uint32_t nOwnResult = 0;
+    uint32_t nOtherResult = 0;
+};
+
+constexpr uint32_t ERR_BATCH_NEW_PASSWORD_LENGTH = 0x800001F6u;
+constexpr uint32_t ERR_BATCH_ACCOUNT_MISSING = 0x70000002u;

@@ -10,6 +10,7 @@
 #include "xlsx/Document.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace {
 
 std::mutex g_mtxSingleton;
 std::atomic<CDevBatchConfig*> g_pInstance{nullptr};
+// Callbacks inside the engine through PeekInstance; the engine is deleted only when none is.
+std::atomic<int> g_nPeekUsers{0};
 
 } // namespace
 
@@ -37,6 +40,11 @@ CDevBatchConfig* CDevBatchConfig::GetInstance()
     return pInstance;
 }
 
+CDevBatchConfig* CDevBatchConfig::PeekInstance()
+{
+    return g_pInstance.load();
+}
+
 void CDevBatchConfig::DestroyInstance()
 {
     std::lock_guard<std::mutex> lock(g_mtxSingleton);
@@ -50,6 +58,9 @@ void CDevBatchConfig::DestroyInstance()
         if (pInstance->m_thRun.joinable())
             pInstance->m_thRun.join();
     }
+    BatchSdk::SetUpgradeSink(nullptr);
+    while (g_nPeekUsers.load() > 0)
+        std::this_thread::yield();
     delete pInstance;
 }
 
@@ -57,12 +68,22 @@ CDevBatchConfig::CDevBatchConfig()
 {
     // The device layer may not know this class; it calls back through the listener it was given.
     CDeviceManager::SetDisconnectListener([this](int nHandle) { OnDeviceDisconnect(nHandle); });
+    BatchSdk::SetUpgradeSink([](int32_t lLogin, int32_t lUpgrade, int64_t nFirst, int64_t nSecond, intptr_t nUser) {
+        // Counted before the look-up, so a late report never reaches a deleted engine.
+        ++g_nPeekUsers;
+        if (CDevBatchConfig* pEngine = PeekInstance())
+            pEngine->OnUpgradeProgress(lLogin, lUpgrade, nFirst, nSecond, nUser);
+        --g_nPeekUsers;
+    });
 }
 
 CDevBatchConfig::~CDevBatchConfig()
 {
     // Returns only after a disconnect callback that is inside the engine has left it.
     CDeviceManager::SetDisconnectListener(nullptr);
+    m_bStopMonitor.store(true);
+    if (m_thMonitor.joinable())
+        m_thMonitor.join();
     std::lock_guard<std::mutex> lock(m_mtxTask);
     m_vecTasks.clear();
 }
@@ -71,6 +92,7 @@ void CDevBatchConfig::StopBatch()
 {
     m_bStop.store(true);
     m_bStopMonitor.store(true);
+    m_cvTask.notify_all();
 }
 
 void CDevBatchConfig::OnDeviceDisconnect(int nLoginHandle)
@@ -144,6 +166,7 @@ void CDevBatchConfig::FinishTask(int nIndex, int nCode, bool bSucceeded)
         if (m_nRunningTasks > 0)
             --m_nRunningTasks;
     }
+    m_cvTask.notify_all();
     // Outside the task lock: the SDK may take its time.
     if (lUpgrade != 0)
         CDevice::StopUpgradeHandle(lUpgrade);
@@ -265,6 +288,7 @@ void CDevBatchConfig::RunBatch(QString strPath, ENUM_BATCH_OPS eOp)
     }
     // An unreadable or missing workbook is never replaced.
     const bool bLoaded = m_pBook->isLoadPackage();
+    m_nBookPermissions = bLoaded ? static_cast<int>(QFile::permissions(strPath)) : 0;
     const char* szSheet = SheetName(eOp);
     const bool bSheet = bLoaded && szSheet && SelectSheet(szSheet);
     int nLastRow = 0;
@@ -308,6 +332,9 @@ bool CDevBatchConfig::SaveResultsAs(const QString& strPath)
     std::lock_guard<std::mutex> lock(m_mtxWorkbook);
     if (!m_pUnsaved->saveAs(strPath))
         return false;
+    // The copy holds the same passwords as the workbook: no wider access than the workbook had.
+    if (m_nBookPermissions != 0)
+        QFile::setPermissions(strPath, QFile::Permissions(m_nBookPermissions));
     m_pUnsaved.reset();
     return true;
 }
@@ -334,8 +361,14 @@ void CDevBatchConfig::RunRows(ENUM_BATCH_OPS eOp, int nLastRow)
         case BATCH_OP_MODIFY_ENCODE:
             ProcessEncodeRow(nRow);
             break;
+        case BATCH_OP_GENERATE_PASSWORD:
+        case BATCH_OP_MODIFY_PASSWORD:
+            ProcessPasswordRow(nRow, eOp);
+            break;
+        case BATCH_OP_UPGRADE:
+            RunUpgrade(nLastRow);
+            return;
         default:
-            // Passwords and upgrade have their own loops.
             return;
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "BatchRecords.h"
+#include "IRandomSource.h"
 
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,8 @@ class CDevBatchConfig
 {
 public:
     static CDevBatchConfig* GetInstance();
+    // The engine when one exists; never creates one (SDK callbacks use this).
+    static CDevBatchConfig* PeekInstance();
     static void DestroyInstance();
 
     CDevBatchConfig(const CDevBatchConfig&) = delete;
@@ -48,6 +52,12 @@ public:
     bool ValidateAddressRanges(BATCH_ACCESS_FILTER_INFO* pInfo);
     void SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nListType);
     void ModifyEncode(BATCH_ENCODE_INFO* pInfo);
+    // Column 7 from the password options; on a failing random source nothing is generated and both results
+    // are set.
+    void GeneratePassword(BATCH_PASSWORD_INFO* pInfo);
+    void ModifyPassword(BATCH_PASSWORD_INFO* pInfo);
+    // The random source of GeneratePassword (nullptr: the system's); the caller keeps it alive.
+    void SetRandomSource(IRandomSource* pSource);
     // Column 7 of the encode sheet: 0 "false", 1 "true", 2 empty, 3 anything else.
     static int SmartEncodeFromText(const QString& strText);
     // Column 9 of the encode sheet.
@@ -76,6 +86,20 @@ public:
     void FinishTask(int nIndex, int nCode, bool bSucceeded);
     bool GetTask(int nIndex, BATCH_TASK_INFO& stTask) const;
     int RunningTasks() const;
+    // Upgrade tasks (operation 3); every one takes the task lock itself.
+    void StartUpgradeTask(int nIndex);
+    void FinishOpenTasks();
+    bool AllTasksFinished();
+    bool IsTaskFinished(int nIndex) const;
+    bool FailTask(int nIndex, int nCode);
+    bool FailTaskAfterLogin(int nIndex, int nCode);
+    bool SetTaskLogin(int nIndex, int lHandle);
+    bool SetTaskUpgrade(int nIndex, int lHandle);
+    void TaskEnded();
+    void WriteUpgradeResult(int nIndex);
+    void UpgradeMonitorLoop();
+    void OnUpgradeProgress(int lLoginHandle, int nChannel, int64_t nFirst, int64_t nSecond, intptr_t nUser);
+    bool WaitUpgradeCallbacksDone(int nMs);
 
     int m_nResultCode = 0;
     std::atomic<bool> m_bBusy{false};
@@ -100,6 +124,10 @@ private:
     void ProcessModifyIPRow(int nRow);
     void ProcessAccessFilterRow(int nRow, int nListType);
     void ProcessEncodeRow(int nRow);
+    void ProcessPasswordRow(int nRow, ENUM_BATCH_OPS eOp);
+    void RunUpgrade(int nLastRow);
+    // Waits up to nMs (real time) for a task to end or a stop.
+    void WaitTaskChange(int nMs);
     QString CellText(int nRow, int nColumn) const;
     int CellInt(int nRow, int nColumn) const;
     // Columns 1 to 5; false (and "Invalid login method." in nResultColumn) for an unknown login method.
@@ -108,6 +136,7 @@ private:
 
     std::unique_ptr<QXlsx::Document> m_pBook;
     std::unique_ptr<QXlsx::Document> m_pUnsaved;
+    int m_nBookPermissions = 0; // QFile permissions of the workbook when the run opened it
     int m_nWrittenRows = 0;
     std::thread m_thRun;
     std::mutex m_mtxRun; // guards starting and joining the run thread
@@ -115,5 +144,11 @@ private:
     std::vector<BATCH_TASK_INFO> m_vecTasks;
     int m_nRunningTasks = 0;
     mutable std::mutex m_mtxTask;
+    std::condition_variable m_cvTask;
+    // The last upgrade run's monitor: told to stop at the run's end, joined before the next run and on exit, so
+    // the run does not wait out the monitor's last second.
+    std::thread m_thMonitor;
     std::mutex m_mtxWorkbook;
+    CSystemRandomSource m_stSystemRandom;
+    IRandomSource* m_pRandom = &m_stSystemRandom;
 };

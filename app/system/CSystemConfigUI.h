@@ -18,6 +18,7 @@
 #include <string>
 
 class CDeviceLoginDlg;
+class CCreatePwdDlg;
 class CNotifyDlg;
 class IDevice;
 class QAbstractButton;
@@ -97,6 +98,7 @@ public:
     bool DeferredRebuild() const { return m_bDeferredRebuild; }
     SystemSettings& Settings() { return m_stSettings; }
     CNotifyDlg* NotifyDlg() const { return m_pNotifyDlg; }
+    CCreatePwdDlg* CreatePwdDlg() const { return m_pCreatePwdDlg; }
     CDeviceLoginDlg* LoginDlg() const { return m_pLoginDlg; }
     WaitingWidget* Waiting() const { return m_pWaiting; }
     const QMap<QPushButton*, EMUN_OPERATE_TYPE>& OperationTable() const { return m_mapOperations; }
@@ -258,6 +260,8 @@ private:
 
     std::string m_strName = "SystemConfigUI";
     CNotifyDlg* m_pNotifyDlg = nullptr;
+    // Kept for the page's life, so the last password options stay between runs.
+    CCreatePwdDlg* m_pCreatePwdDlg = nullptr;
     CDeviceLoginDlg* m_pLoginDlg = nullptr;
     WaitingWidget* m_pWaiting = nullptr;
     QMap<QAbstractButton*, QLabel*> m_mapNavigation;

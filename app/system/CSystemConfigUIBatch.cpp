@@ -1,6 +1,7 @@
 #include "CSystemConfigUI.h"
 
 #include "BatchCells.h"
+#include "CCreatePwdDlg.h"
 #include "CDevBatchConfig.h"
 
 #include "foundation/AppPaths.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -53,11 +53,7 @@ int CSystemConfigUI::BatchOpFromComboIndex(int nIndex)
 
 void CSystemConfigUI::InitBatchControls()
 {
-    // Passwords are not offered yet.
-    if (auto* pModel = qobject_cast<QStandardItemModel*>(combOperationType->model())) {
-        for (int nRow : {1, 2})
-            pModel->item(nRow)->setEnabled(false);
-    }
+    m_pCreatePwdDlg = new CCreatePwdDlg(this);
     connect(btnOpenTemplate, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnOpenXlsxModuleClicked);
     connect(btnOperateXlsx, &QPushButton::clicked, this, &CSystemConfigUI::SlotBtnOperateXlsxModuleClicked);
 }
@@ -122,9 +118,21 @@ void CSystemConfigUI::SlotBtnOperateXlsxModuleClicked()
         return;
     }
     const int nOp = BatchOpFromComboIndex(pCombo->currentIndex());
-    if (nOp == BATCH_OP_GENERATE_PASSWORD || nOp == BATCH_OP_MODIFY_PASSWORD) {
-        ShowBatchMsg(tr("Parameter is not set."), false);
-        return;
+    if (nOp == BATCH_OP_GENERATE_PASSWORD) {
+        m_pCreatePwdDlg->m_nAccepted = 0;
+        m_pCreatePwdDlg->exec();
+        if (!m_pCreatePwdDlg->m_nAccepted)
+            return;
+        // A run may have started while the dialog was open.
+        if (pEngine->m_bBusy.load()) {
+            ShowBatchMsg(tr("Batch operation is processing. Please wait..."), false);
+            return;
+        }
+        pEngine->m_nPasswordLength = m_pCreatePwdDlg->m_nLength;
+        pEngine->m_nUpper = m_pCreatePwdDlg->m_nUpper;
+        pEngine->m_nLower = m_pCreatePwdDlg->m_nLower;
+        pEngine->m_nSymbols = m_pCreatePwdDlg->m_nSymbols;
+        pEngine->m_nDigits = m_pCreatePwdDlg->m_nDigits;
     }
     // The run ends with one queued call, so nothing of the run reaches the page in the middle of another slot.
     QPointer<CSystemConfigUI> pPage(this);

@@ -6,6 +6,7 @@
 #include "sim/SimLastError.h"
 #include "sim/SimRemote.h"
 #include "sim/SimSystem.h"
+#include "sim/SimAccountPassword.h"
 #include "sim/SimUpgrade.h"
 
 #include <cstring>
@@ -457,6 +458,17 @@ BK_API bool BK_OperateUserInfo(BK_HANDLE lLoginID, int32_t nOperation, void* pOp
                                 [&](SIM_DEVICE& d, uint32_t& e, bool&) {
                                     return SimOperateUser(d, nOperation, pOpParam, pSubParam, e);
                                 });
+    });
+}
+
+BK_API bool BK_ModifyAccountPassword(BK_HANDLE lLoginID, const BK_IN_MODIFY_ACCOUNT_PASSWORD* pIn,
+                                     BK_OUT_MODIFY_ACCOUNT_PASSWORD* pOut, int32_t nWaitTime)
+{
+    return SimGuard(false, [&] {
+        if (pIn == nullptr || pOut == nullptr)
+            return IllegalParam();
+        return Net().DeviceCall(lLoginID, "ModifyAccountPassword", {}, nWaitTime,
+                                [&](SIM_DEVICE& d, uint32_t& e, bool&) { return SimModifyAccountPassword(d, pIn, pOut, e); });
     });
 }
 

@@ -95,6 +95,14 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>Not BIOS upgrade file.</source>
+        <translation>不是升级文件。</translation>
+    </message>
+    <message>
+        <source>Upgrade is canceled.</source>
+        <translation>升级已取消。</translation>
+    </message>
+    <message>
         <source>Batch Modify IP</source>
         <translation>批量修改IP</translation>
     </message>

@@ -1054,4 +1054,51 @@
         <translation>读取文件数据失败。</translation>
     </message>
 </context>
+<context>
+    <name>CCreatePwdDlg</name>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Password length: </source>
+        <translation>密码长度：</translation>
+    </message>
+    <message>
+        <source>(8~32)</source>
+        <translation>(8~32)</translation>
+    </message>
+    <message>
+        <source>Capital Letter</source>
+        <translation>大写字母</translation>
+    </message>
+    <message>
+        <source>Lower Letter</source>
+        <translation>小写字母</translation>
+    </message>
+    <message>
+        <source>Common Symbol</source>
+        <translation>常用符号</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Please input password length.</source>
+        <translation>请输入密码长度。</translation>
+    </message>
+    <message>
+        <source>Invalid length.</source>
+        <translation>长度无效。</translation>
+    </message>
+    <message>
+        <source>Please include at least two types of numbers, letters, and common symbols. No illegal characters are allowed.</source>
+        <translation>请至少包含数字、字母和常用符号中的两种，不允许使用非法字符。</translation>
+    </message>
+</context>
 </TS>

@@ -199,6 +199,8 @@ TEST_F(BatchEngineTest, FailedSaveKeepsTheResultsForAnotherFile)
     ASSERT_TRUE(BK_SimSetLatency("BATC0001", 200));
     const QString strPath =
         MakeBook("busy.xlsx", Book({Sheet(MODIFY_IP, QJsonArray{Header(), IPRow("192.168.7.41", "TCP")})}));
+    const QFile::Permissions eOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(strPath, eOwnerOnly));
     std::atomic<bool> bDone{false};
     ASSERT_TRUE(Engine()->StartBatch(strPath, BATCH_OP_MODIFY_IP, [&bDone]() { bDone.store(true); }));
     ASSERT_TRUE(WaitUntil([]() { return RequestLog().find("BATC0001") != std::string::npos; }));
@@ -212,6 +214,8 @@ TEST_F(BatchEngineTest, FailedSaveKeepsTheResultsForAnotherFile)
     ASSERT_TRUE(Engine()->SaveResultsAs(strOther));
     EXPECT_FALSE(Engine()->HasUnsavedResults());
     EXPECT_EQ(Cell(SheetRows(strOther, MODIFY_IP), 2, 9), QStringLiteral("Succeed."));
+    // The copy holds what the workbook held: no wider access than it had.
+    EXPECT_EQ(QFile::permissions(strOther), eOwnerOnly);
 }
 
 TEST_F(BatchEngineTest, DestroyWaitsForTheRunThread)

@@ -89,12 +89,12 @@ TEST(BatchComboTest, ItemsMapToOperations)
         EXPECT_EQ(CSystemConfigUI::BatchOpFromComboIndex(pair[0]), pair[1]) << pair[0];
 }
 
-TEST_F(BatchPageTest, PasswordItemsAreOffAndABusyEngineRefuses)
+TEST_F(BatchPageTest, PasswordItemsAreOnAndABusyEngineRefuses)
 {
     auto* pModel = qobject_cast<QStandardItemModel*>(m_pCombo->model());
     ASSERT_NE(pModel, nullptr);
-    EXPECT_FALSE(pModel->item(1)->isEnabled());
-    EXPECT_FALSE(pModel->item(2)->isEnabled());
+    EXPECT_TRUE(pModel->item(1)->isEnabled());
+    EXPECT_TRUE(pModel->item(2)->isEnabled());
     EXPECT_TRUE(pModel->item(5)->isEnabled());
     Engine()->m_bBusy.store(true);
     m_pBtnRun->click();

@@ -42,9 +42,10 @@ TEST(ResultTextsTest, EveryListedCodeHasItsOwnText)
         setTexts.insert(strText);
     }
     // 148 codes with 131 distinct texts, plus the code of a language the device does not offer, that of a
-    // configuration write refused because the configuration was never read, and the two configuration-file codes.
-    EXPECT_EQ(nCodes, 152);
-    EXPECT_EQ(setTexts.size(), 135);
+    // configuration write refused because the configuration was never read, the two configuration-file codes, and
+    // the batch upgrade's file that is not firmware and its cancelled rows.
+    EXPECT_EQ(nCodes, 154);
+    EXPECT_EQ(setTexts.size(), 137);
 }
 
 TEST(ResultTextsTest, SpotChecks)
@@ -93,7 +94,7 @@ TEST(ResultTextsTest, UnlistedCodesNameTheCode)
     EXPECT_EQ(GetErrorText(0x70000000u), "Unknown error, code: 1879048192(0x70000000)");
     EXPECT_EQ(GetErrorText(0x7000000Eu), "Unknown error, code: 1879048206(0x7000000e)");
     EXPECT_EQ(GetErrorText(0x80000003u), "Unknown error, code: 2147483651(0x80000003)");
-    EXPECT_EQ(GetErrorText(0x6000001Eu), "Unknown error, code: 1610612766(0x6000001e)");
+    EXPECT_EQ(GetErrorText(0x6000001Fu), "Unknown error, code: 1610612767(0x6000001f)");
     EXPECT_EQ(GetErrorText(5u), "Unknown error, code: 5(0x5)");
 }
 

@@ -705,6 +705,21 @@ BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, nUserCount, 156860);
 BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuUsers, 156864);
 BK_CHECK_OFFSET(BK_USER_MANAGE_INFO, stuExtra, 1044324);
 
+// Another account's password (BK_ModifyAccountPassword): account, new password, old password.
+typedef struct BK_IN_MODIFY_ACCOUNT_PASSWORD
+{
+    int32_t dwSize;          // 0: 388
+    char szUser[128];        // 4
+    char szNewPassword[128]; // 132
+    char szOldPassword[128]; // 260
+} BK_IN_MODIFY_ACCOUNT_PASSWORD;
+BK_CHECK_SIZE(BK_IN_MODIFY_ACCOUNT_PASSWORD, 388);
+typedef struct BK_OUT_MODIFY_ACCOUNT_PASSWORD
+{
+    int32_t dwSize;          // 4
+} BK_OUT_MODIFY_ACCOUNT_PASSWORD;
+BK_CHECK_SIZE(BK_OUT_MODIFY_ACCOUNT_PASSWORD, 4);
+
 // One device found by a recorder's remote search.
 // One device found by a recorder's remote search (texts NUL-terminated).
 typedef struct REMOTE_SEARCH_RESULT
@@ -967,6 +982,9 @@ BK_API bool BK_QueryUserInfo(BK_HANDLE lLoginID, void* pUserInfo, int32_t nWaitT
 // User operation (BK_USER_OP_*) with its entries.
 BK_API bool BK_OperateUserInfo(BK_HANDLE lLoginID, int32_t nOperation, void* pOpParam, void* pSubParam,
                                int32_t nWaitTime);
+// Changes an account's password when its old password matches.
+BK_API bool BK_ModifyAccountPassword(BK_HANDLE lLoginID, const BK_IN_MODIFY_ACCOUNT_PASSWORD* pIn,
+                                     BK_OUT_MODIFY_ACCOUNT_PASSWORD* pOut, int32_t nWaitTime);
 // Configuration file export into a buffer; *pRetLen = bytes written.
 BK_API bool BK_ExportConfigFile(BK_HANDLE lLoginID, char* pBuffer, int32_t nBufferSize, int32_t* pRetLen,
                                 int32_t nWaitTime);
