@@ -114,13 +114,62 @@ TEST_F(BatchUpgradeTest, SixRowsAtFiveAtOnceAndTheRowChecks)
     EXPECT_EQ(CountOf(strLog, "StartUpgrade|UPGB0071"), 1u) << strLog;
 }
 
-TEST_F(BatchUpgradeTest, SilentDeviceTimesOutAndAFailedWriteSaysSo)
+TEST_F(BatchUpgradeTest, TimeOutsSayWhetherTheFileWasSentAndAFailedWriteSaysSo)
 {
-    const QString strPath = Book(QJsonArray{UpgradeRow(77, m_strFirmware), UpgradeRow(78, m_strFirmware)});
+    const struct
+    {
+        int nHost;
+        const char* szResult;
+    } CASES[] = {
+        {77, "File send Timeout, Please check the network."},                         // silent before "sent"
+        {81, "File send completed, OverTime(Check whether the upgrade is succeed)."}, // silent after "sent"
+        {78, "File send completed, upgrade failed."},                                 // the write fails
+    };
+    QJsonArray jsRows;
+    for (const auto& c : CASES)
+        jsRows.append(UpgradeRow(c.nHost, m_strFirmware));
+    const QString strPath = Book(jsRows);
     ASSERT_EQ(Run(strPath, BATCH_OP_UPGRADE), BATCH_RESULT_OK);
     const QJsonArray jsOut = SheetRows(strPath, SHEET);
-    EXPECT_EQ(Cell(jsOut, 2, 7), QStringLiteral("File send Timeout, Please check the network."));
-    EXPECT_EQ(Cell(jsOut, 3, 7), QStringLiteral("File send completed, upgrade failed."));
+    int nRow = 2;
+    for (const auto& c : CASES)
+        EXPECT_EQ(Cell(jsOut, nRow++, 7).toStdString(), c.szResult) << c.nHost;
+    // The timed-out upgrades are stopped, not left running.
+    const std::string strLog = RequestLog();
+    EXPECT_NE(strLog.find("StopUpgrade|UPGB0077"), std::string::npos) << strLog;
+    EXPECT_NE(strLog.find("StopUpgrade|UPGB0081"), std::string::npos) << strLog;
+}
+
+TEST_F(BatchUpgradeTest, ProgressWidthFollowsTheFileSizeAndTheSpeedSetting)
+{
+    const qint64 WIDE_SIZE = 104857600; // 100 MiB
+    const struct
+    {
+        qint64 nSize;
+        bool bSpeedLow;
+        const char* szStart;
+    } CASES[] = {
+        {WIDE_SIZE, false, "StartUpgrade64|UPGB0071"},
+        {WIDE_SIZE - 1, false, "StartUpgrade|UPGB0071"},
+        {WIDE_SIZE, true, "StartUpgrade|UPGB0071"},
+    };
+    // Sparse: a package header, then a hole up to the size; the device refuses it at its own check.
+    const QString strFirmware = WritePackage("big.bin", 16);
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.nSize) + (c.bSpeedLow ? " low" : " fast"));
+        {
+            QFile file(strFirmware);
+            ASSERT_TRUE(file.resize(c.nSize));
+        }
+        g_InitInfoCfg.values.UpgradeSpeedLow = c.bSpeedLow;
+        BK_SimClearRequestLog();
+        const QString strPath = Book(QJsonArray{UpgradeRow(71, strFirmware)});
+        ASSERT_EQ(Run(strPath, BATCH_OP_UPGRADE), BATCH_RESULT_OK);
+        const std::string strLog = RequestLog();
+        EXPECT_EQ(CountOf(strLog, c.szStart), 1u) << strLog;
+        EXPECT_EQ(CountOf(strLog, "StartUpgrade"), 1u) << strLog;
+        EXPECT_EQ(Cell(SheetRows(strPath, SHEET), 2, 7), QStringLiteral("File send failed."));
+    }
 }
 
 TEST_F(BatchUpgradeTest, StopMidRunCancelsWhatWasNotSent)

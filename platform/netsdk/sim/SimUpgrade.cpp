@@ -23,7 +23,7 @@ struct UPGRADE_SCRIPT
     int nStepMs = 30;
     int nSendSteps = 10;
     std::vector<int> vecDeviceSteps = {25, 50, 75, 100};
-    std::string strFail;      // "", "write", "silent", "lostMidSend"
+    std::string strFail;      // "", "write", "silent", "lostMidSend", "silentAfterSent"
     bool bReboot = true;
     int nRebootMs = 300;
 };
@@ -56,7 +56,7 @@ std::map<BK_HANDLE, UPGRADE_PTR> g_mapUpgrades; // started and not stopped
 std::vector<UPGRADE_PTR> g_vecThreads;          // every upgrade with a thread, until joined
 
 const std::set<std::string> SCRIPT_KEYS = {"stepMs", "sendSteps", "deviceSteps", "fail", "reboot", "rebootMs"};
-const std::set<std::string> FAIL_KINDS = {"", "write", "silent", "lostMidSend"};
+const std::set<std::string> FAIL_KINDS = {"", "write", "silent", "lostMidSend", "silentAfterSent"};
 
 UPGRADE_SCRIPT ReadScript(const Json::Value& js)
 {
@@ -152,6 +152,8 @@ void RunUpgrade(const UPGRADE_PTR& p)
         }
         if (!Report(p, -1, s.vecDeviceSteps[i]))
             return;
+        if (s.strFail == "silentAfterSent")
+            return; // the file counts as sent; the device never answers again
     }
     if (!Wait(p, s.nStepMs, false))
         return;
@@ -327,7 +329,7 @@ std::string SimCheckUpgradeScript(const Json::Value& js)
         }
     }
     if (js.isMember("fail") && (!js["fail"].isString() || FAIL_KINDS.count(js["fail"].asString()) == 0))
-        return "field \"fail\" must be \"write\", \"silent\" or \"lostMidSend\"";
+        return "field \"fail\" must be \"write\", \"silent\", \"lostMidSend\" or \"silentAfterSent\"";
     if (js.isMember("reboot") && !js["reboot"].isBool())
         return "field \"reboot\" must be true or false";
     return std::string();
