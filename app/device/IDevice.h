@@ -102,3 +102,9 @@ private:
     std::once_flag m_onceDVRIP;
     std::unique_ptr<BK_CFG_DVRIP_INFO> m_pDVRIPCfg;
 };
+
+// A factory-new device: its search record says it has not been given a password yet.
+inline bool IsUninitialised(const IDevice* pDevice)
+{
+    return (pDevice->m_stSearchInfo.byInitState & 0x3) == 1;
+}

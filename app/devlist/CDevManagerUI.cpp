@@ -119,11 +119,6 @@ const char* const TYPE_NVR = "NVR";
 // Web port of a device that serves on the default port.
 constexpr int DEFAULT_WEB_PORT = 80;
 
-bool IsNotInitialized(const IDevice* pDevice)
-{
-    return (pDevice->m_stSearchInfo.byInitState & 0x03) == 1;
-}
-
 // The version text of the device-class record, which the device may fill to the last byte.
 std::string ClassVersion(const IDevice* pDevice)
 {
@@ -132,7 +127,7 @@ std::string ClassVersion(const IDevice* pDevice)
 
 QString StateText(const IDevice* pDevice)
 {
-    return IsNotInitialized(pDevice) ? CDevManagerUI::tr("Not initialized") : CDevManagerUI::tr("Initalized");
+    return IsUninitialised(pDevice) ? CDevManagerUI::tr("Not initialized") : CDevManagerUI::tr("Initalized");
 }
 
 QString SerialText(const IDevice* pDevice)
@@ -656,7 +651,7 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     m_pTable->setItem(nRow, COL_VERSION, pVersionItem);
 
     // A factory-new device is grey and offers none of its row's operations until it is initialised.
-    const bool bNotInitialized = IsNotInitialized(pDevice);
+    const bool bNotInitialized = IsUninitialised(pDevice);
     auto* pState = new QTableWidgetItem;
     pState->setFlags(Qt::ItemIsEnabled);
     pState->setData(ROLE_BUTTONS_ENABLED, !bNotInitialized);
@@ -976,7 +971,7 @@ void CDevManagerUI::SlotBtnInitializeClicked()
     {
         QTableWidgetItem* pCheck = m_pTable->item(nRow, COL_CHECK);
         IDevice* pDevice = RowDevice(nRow);
-        if (!pCheck || pCheck->checkState() != Qt::Checked || !pDevice || !IsNotInitialized(pDevice) ||
+        if (!pCheck || pCheck->checkState() != Qt::Checked || !pDevice || !IsUninitialised(pDevice) ||
             pDevice->m_stSearchInfo.nIPVersion != 4)
             continue;
         if (!strType.empty() && strType != pDevice->m_strDevType)
@@ -1284,118 +1279,6 @@ void CDevManagerUI::SlotBtnResultDetailsClicked()
     if (!pCheck)
         return;
     CResultDetailsDlg::ShowResultText(pCheck->data(Qt::UserRole).toString());
-}
-
-bool CDevManagerUI::MatchesFilter(IDevice* pDevice, const QString& strText, bool bShowSerialNo) const
-{
-    const bool bNotInit = IsNotInitialized(pDevice);
-    if (!m_pRadioInit->isChecked() && !bNotInit)
-        return false;
-    if (!m_pRadioNotInit->isChecked() && bNotInit)
-        return false;
-    const int nIPVersion = pDevice->m_stSearchInfo.nIPVersion;
-    if (!m_pRadioIPv4->isChecked() && nIPVersion == 4)
-        return false;
-    if (!m_pRadioIPv6->isChecked() && nIPVersion == 6)
-        return false;
-    if (strText.isEmpty())
-        return true;
-
-    const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
-    const QString astrFields[] = {RecordText(stInfo.szGateway), RecordText(stInfo.szMac),
-                                  RecordText(stInfo.szDevType), QString::fromStdString(pDevice->m_strKey),
-                                  RecordText(stInfo.szDetailType), RecordText(stInfo.szDetailTypeEx)};
-    for (const QString& strField : astrFields)
-    {
-        if (strField.toUpper().contains(strText))
-            return true;
-    }
-    if (bShowSerialNo)
-        return RecordText(stInfo.szSerialNo).toUpper().contains(strText);
-    const QString strVersion = GetVersionText(pDevice);
-    return strVersion != "-" && strVersion.toUpper().contains(strText);
-}
-
-int CDevManagerUI::CountShown(const std::vector<IDevice*>& vecDevices) const
-{
-    const QString strText = m_pEditSearch->text().toUpper();
-    const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
-    int nCount = 0;
-    for (IDevice* pDevice : vecDevices)
-    {
-        if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
-            ++nCount;
-    }
-    return nCount;
-}
-
-bool CDevManagerUI::IsFiltering() const
-{
-    return !m_pRadioIPv4->isChecked() || !m_pRadioIPv6->isChecked() || !m_pRadioNotInit->isChecked()
-           || !m_pRadioInit->isChecked() || !m_pEditSearch->text().isEmpty();
-}
-
-void CDevManagerUI::ApplyFilter()
-{
-    const QString strText = m_pEditSearch->text().toUpper();
-    CDeviceManager* pManager = CDeviceManager::GetExisting();
-    // The rows to show and their order, worked out before the table is emptied (which also ends any column
-    // sort).
-    std::vector<IDevice*> vecShown;
-    if (pManager)
-    {
-        const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
-        for (IDevice* pDevice : pManager->GetDeviceList())
-        {
-            if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
-                vecShown.push_back(pDevice);
-        }
-        vecShown = TableRowOrder(vecShown);
-    }
-    DoCommand("Filter", QVariant());
-    if (!pManager)
-        return;
-    // The widgets and column widths are brought up to date once, after the last row. The rows are made in one
-    // step and filled top to bottom, in the order adding the devices one by one would give them.
-    m_bAddingMany = true;
-    // Shown while still empty: showing it later would lay out every row once more.
-    if (!vecShown.empty())
-        m_pTableStack->setCurrentWidget(m_pTable);
-    m_pTable->setRowCount(static_cast<int>(vecShown.size()));
-    m_nPreparedRow = 0;
-    {
-        // Every new cell would tell the view about itself; the view repaints once at the end instead.
-        const QSignalBlocker blockCells(m_pTable->model());
-        for (IDevice* pDevice : vecShown)
-            AddDevice(pDevice);
-    }
-    m_pTable->viewport()->update();
-    m_nPreparedRow = -1;
-    m_bAddingMany = false;
-    SyncOperateWidgets();
-    if (isVisible())
-    {
-        SlotResizeDeviceColumns();
-        m_pResizeTimer->start();
-    }
-}
-
-void CDevManagerUI::SlotBtnFilterClicked()
-{
-    QString strRefusal;
-    CDeviceManager* pManager = CDeviceManager::GetExisting();
-    if (m_nModifyingCount != 0)
-        strRefusal = tr("Setting up. Please wait...");
-    else if (pManager && pManager->IsSearching())
-        strRefusal = tr("Searching, please wait...");
-    if (!strRefusal.isEmpty())
-    {
-        ShowPageMsg(strRefusal);
-        if (auto* pRadio = qobject_cast<QRadioButton*>(sender()))
-            pRadio->setChecked(!pRadio->isChecked());
-        return;
-    }
-    ApplyFilter();
 }
 
 int CDevManagerUI::MinimumColumnWidth(int nColumn) const

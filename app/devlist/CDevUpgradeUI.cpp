@@ -79,11 +79,6 @@ void AddressTexts(const IDevice* pDevice, QString& strAddress, QString& strPort)
     strPort = strKey.mid(nColon + 1);
 }
 
-bool IsUninitialised(const IDevice* pDevice)
-{
-    return (pDevice->m_stSearchInfo.byInitState & 0x3) == 1;
-}
-
 QString VersionText(const IDevice* pDevice)
 {
     if (!pDevice)

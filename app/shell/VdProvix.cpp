@@ -70,11 +70,6 @@ QIcon DarkIcon(const QIcon& icon)
     return QIcon(pixmap);
 }
 
-bool IsUninitialised(const IDevice* pDevice)
-{
-    return (pDevice->m_stSearchInfo.byInitState & 0x3) == 1;
-}
-
 } // namespace
 
 VdProvix* VdProvix::GetInstance()
