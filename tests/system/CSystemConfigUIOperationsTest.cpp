@@ -425,7 +425,8 @@ TEST_F(CSystemConfigUIOperationsTest, DeviceDroppingMidOperationEndsItsRowOnceAn
     Check({11, 12});
     m_pPage->btnSyncPc->click();
     ASSERT_TRUE(WaitIdle());
-    BK_SimSetLatency("SO0002", 500);
+    // Long enough that the drop below lands inside the call even on a loaded machine.
+    BK_SimSetLatency("SO0002", 2500);
     m_pPage->btnSyncPc->click();
     ASSERT_TRUE(BK_SimSetDeviceOnline("SO0002", false));
     // Whichever comes first, the broken call's failure or the offline notice, the device counts once.
