@@ -10,13 +10,14 @@
 namespace {
 
 const char* const STEP_TITLE_STYLE = "QLabel{color: #FF7B1D;}";
+// A size smaller than the page's text, so the three instructions fit the fixed height beside the drawing.
+const char* const STEP_TIP_STYLE = "QLabel{font-size: 12px;}";
 
 QLabel* MakeLabel(QWidget* pParent, const QString& strText, bool bTitle)
 {
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setWordWrap(true);
-    if (bTitle)
-        pLabel->setStyleSheet(STEP_TITLE_STYLE);
+    pLabel->setStyleSheet(bTitle ? STEP_TITLE_STYLE : STEP_TIP_STYLE);
     return pLabel;
 }
 
@@ -86,6 +87,8 @@ void CVideoInFocusDlg::InitUI()
 
     auto* pRight = new QVBoxLayout();
     pRight->setContentsMargins(0, 0, 0, 0);
+    // Six wrapped labels share the fixed height: tight rows keep the last line of each visible.
+    pRight->setSpacing(2);
     pRight->addWidget(m_pLblStep1);
     pRight->addWidget(m_pLblStep1Tip);
     pRight->addSpacing(10);
