@@ -29,6 +29,9 @@ public:
     int GetSectorAt(int x, int y) const;
     int SectorFromSlope(double dSlope, bool bAbove) const;
 
+    // Ends a press that is under way as its release would (the owner changes what the pad drives).
+    void EndPress() { AbandonPress(); }
+
     int State() const { return m_nState; }
     bool IsPressed() const { return m_bPressed; }
     int CurrentSector() const { return m_nCurrentSector; }

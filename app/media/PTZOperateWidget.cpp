@@ -124,11 +124,16 @@ void PTZOperateWidget::InitUI()
 
 void PTZOperateWidget::SetDevice(CDevice* pDevice)
 {
+    // A movement under way is stopped on the device that started it, which is still alive here.
+    if (pDevice != m_pDevice)
+        m_pWgtBtns->EndPress();
     m_pDevice = pDevice;
 }
 
 void PTZOperateWidget::SetChannel(int channel)
 {
+    if (channel != m_nChannel)
+        m_pWgtBtns->EndPress();
     m_nChannel = channel;
 }
 

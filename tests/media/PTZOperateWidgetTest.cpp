@@ -15,6 +15,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -224,11 +225,15 @@ TEST_F(PTZOperateWidgetTest, APressEndedWithoutReleaseSendsTheStop)
              other.show();
              QApplication::setActiveWindow(&other);
          }},
+        {"device released by the page", [&] { m_pWidget->SetDevice(nullptr); }},
+        {"channel changed by the page", [&] { m_pWidget->SetChannel(1); }},
     };
     Json::ArrayIndex nSent = 0;
     for (const ROW& row : rows) {
         SCOPED_TRACE(row.szName);
         m_pWidget->show();
+        m_pWidget->SetDevice(pDevice);
+        m_pWidget->SetChannel(0);
         Pad().setEnabled(true);
         QApplication::setActiveWindow(m_pWidget.get());
         Press(0, 30);
