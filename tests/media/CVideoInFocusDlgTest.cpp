@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -167,6 +168,36 @@ TEST_F(CVideoInFocusDlgTest, CurrentFigureLineLandsAgainstTheBestArea)
     EXPECT_EQ(QColor(img.pixel(300, 50)), QColor(Qt::black));
     EXPECT_TRUE(IsGreen(img.pixel(0, 169)));
     EXPECT_TRUE(IsGreen(img.pixel(5, 49)));
+}
+
+TEST_F(CVideoInFocusDlgTest, LongSampleListsShowTheWindowAroundTheBestFigure)
+{
+    struct ROW
+    {
+        const char* szName;
+        int nPeakIndex;
+        int nPeakStep; // steps from the left edge where the best figure is drawn
+    };
+    // 300 samples; the window of 100 starts 50 before the best one, clamped to the list.
+    const ROW rows[] = {{"centred", 150, 51}, {"near the start", 10, 11}, {"near the end", 290, 91}};
+    for (const ROW& row : rows) {
+        SCOPED_TRACE(row.szName);
+        m_pDlg->SlotBtnStopClicked();
+        m_pDlg->SlotBtnSamplingClicked();
+        for (int i = 0; i < 300; ++i)
+            m_pDlg->AddFocusValue(1000 - 40 * std::abs(i - row.nPeakIndex));
+        ASSERT_EQ(m_pDlg->FocusWidget()->MaximumIndex(), row.nPeakIndex);
+        m_pDlg->SlotBtnFocusClicked();
+        const QImage img = Render();
+        const int nStep = img.width() / CVideoInFocusWidget::CURVE_WINDOW;
+        const int xPeak = row.nPeakStep * nStep;
+        EXPECT_TRUE(IsGreen(img.pixel(xPeak, 49)));
+        for (int x = 0; x < img.width(); ++x) {
+            if (IsGreen(img.pixel(x, 49))) {
+                EXPECT_LE(std::abs(x - xPeak), nStep) << x;
+            }
+        }
+    }
 }
 
 TEST_F(CVideoInFocusDlgTest, WithoutAPositiveMaximumNoCurveAndNoLineAreDrawn)
