@@ -127,3 +127,12 @@ for i, path in enumerate(sys.argv[2:]):
     strip.paste(Image.open(path).convert("RGBA"), (20 * i, 0))
 strip.save(sys.argv[1])
 PY
+
+# PTZ pad: the ring (120 x 122) and one up arrow (44 x 36) in its four states.
+mkdir -p "$out/ptz"
+rsvg-convert -w 120 -h 122 "$src/ptz/PTZ_bg.svg" -o "$out/ptz/PTZ_bg.png"
+for pair in normal:'#5b6573' hover:"$ACCENT" pressed:'#16509a' disable:'#c3c8cf'; do
+    IFS=: read -r name colour <<< "$pair"
+    printf 'svg { color: %s; }\n' "$colour" > "$tmp/colour.css"
+    rsvg-convert --stylesheet "$tmp/colour.css" -w 44 -h 36 -o "$out/ptz/PTZ_$name.png" "$src/ptz/PTZ_arrow.svg"
+done

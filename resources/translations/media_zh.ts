@@ -353,4 +353,66 @@
         <translation>时间段不能超过5个！</translation>
     </message>
 </context>
+<context>
+    <name>CVideoInFocusDlg</name>
+    <message>
+        <source>Focus Assistant</source>
+        <translation>聚焦助手</translation>
+    </message>
+    <message>
+        <source>1. Switch the focal length to the smallest number.</source>
+        <translation>1. 将焦距调到最小值。</translation>
+    </message>
+    <message>
+        <source>Before adjusting focus, please manually set up focal length to the minimum value, and make sure there is no moving object in front of the camera.</source>
+        <translation>调焦之前，请手动将焦距调到最小值，并确保摄像机前没有移动的物体。</translation>
+    </message>
+    <message>
+        <source>2. Switch the focal length to the biggest number.</source>
+        <translation>2. 将焦距调到最大值。</translation>
+    </message>
+    <message>
+        <source>Click the Sample button, and switch focus length to the maximum value manually.</source>
+        <translation>点击“采样”按钮，然后手动将焦距调到最大值。</translation>
+    </message>
+    <message>
+        <source>3. Tune the focus length.</source>
+        <translation>3. 调节焦距。</translation>
+    </message>
+    <message>
+        <source>Click the Adjust button, and manually adjust camera&apos;s focal length until the instruction line moves into the best area.</source>
+        <translation>点击“调节”按钮，然后手动调节摄像机焦距，直到指示线进入最佳区域。</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>采样</translation>
+    </message>
+    <message>
+        <source>Adjust</source>
+        <translation>调节</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+</context>
+<context>
+    <name>PTZOperateWidget</name>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>变倍</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <source>Iris</source>
+        <translation>光圈</translation>
+    </message>
+</context>
 </TS>
