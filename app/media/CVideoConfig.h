@@ -247,8 +247,5 @@ private:
     int m_nDefContrast = 50;
     int m_nDefGamma = 50;
     int m_nDefSaturation = 50;
-    // The "VideoWidget" read brought these members; a row whose member is missing stays off.
-    bool m_bHasOsdMember = false;
-    bool m_bHasTitleMembers = false;
     QTimer m_tmStreamWatch;
 };

@@ -134,14 +134,12 @@ void CVideoConfig::LoadFromDevice()
     const Json::Value* pOsd = JsonPath(stCache.m_jsVideoWidget, {"params", "table", "CommonOsdEnable"});
     const Json::Value* pBlend = JsonPath(stCache.m_jsVideoWidget, {"params", "table", "ChannelTitle", "EncodeBlend"});
     const Json::Value* pRect = JsonPath(stCache.m_jsVideoWidget, {"params", "table", "ChannelTitle", "Rect"});
-    m_bHasOsdMember = pOsd != nullptr;
-    m_bHasTitleMembers = pBlend != nullptr && pRect != nullptr;
     m_pComboWatermark->setCurrentIndex(pOsd && pOsd->isBool() && pOsd->asBool() ? 0 : 1);
-    m_pComboWatermark->setEnabled(m_bHasOsdMember);
+    m_pComboWatermark->setEnabled(pOsd != nullptr);
     m_pCheckChannelName->setChecked(pBlend && pBlend->isBool() && pBlend->asBool());
-    m_pCheckChannelName->setEnabled(m_bHasTitleMembers);
+    m_pCheckChannelName->setEnabled(pBlend != nullptr);
     m_pEditNameRect->setText(pRect ? StyledJsonText(*pRect) : QString());
-    m_pEditNameRect->setEnabled(m_bHasTitleMembers);
+    m_pEditNameRect->setEnabled(pRect != nullptr);
     const BK_CHANNEL_TITLE_CFG& stTitle = stCache.m_stChannelTitle;
     m_pEditChannelName->setText(QString::fromLocal8Bit(stTitle.szName, static_cast<int>(qstrnlen(stTitle.szName,
                                                                                                   sizeof(stTitle.szName)))));
