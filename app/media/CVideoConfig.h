@@ -2,6 +2,8 @@
 
 #include "widgets/IAbstractUI.h"
 
+#include "bkcamera.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -23,7 +25,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVideoWidget;
-struct BK_VIDEO_EXPOSURE_CFG;
 
 // The "Video" tab of the device configuration page: the live view of the selected channel with its stream
 // watchdog, and the image settings of one channel and profile. Every change is written to the device at once;
