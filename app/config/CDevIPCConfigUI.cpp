@@ -116,7 +116,7 @@ void CDevIPCConfigUI::InitUI()
     for (QWidget* pPage : pPages)
         m_pStackedLayout->addWidget(pPage);
     SetTabRead(TAB_STORAGE, [](CDevice* pDevice) { pDevice->GetStorageInfo(true); });
-    // The page shows one channel for now: channel 0, day profile.
+    // The click replaces this with the page's channel and profile.
     SetTabRead(TAB_VIDEO, [](CDevice* pDevice) { pDevice->GetVideoConfig(0, 0); });
     SetTabRead(TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
 
@@ -265,8 +265,11 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
     }
     CDevice* pDevice = m_pDevice;
     // The live view starts queued, after the read below has been started.
-    if (nTab == TAB_VIDEO)
+    if (nTab == TAB_VIDEO) {
         emit m_pVideoConfig->SgGetVideoStream(m_pVideoConfig->GetCurrentChannel());
+        // The settings stay still until the read has been loaded.
+        m_pVideoConfig->BeginLoad();
+    }
     if (nTab == TAB_ENCODE) {
         // The channel box stays still until the read of its channel has filled the tab.
         m_pEncodeReadChannel->store(EncodeChannel());
@@ -278,11 +281,19 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
     pButton->setEnabled(false);
     CDeviceManager* pManager = CDeviceManager::GetExisting();
     TAB_READ fnWork = fnRead;
+    if (nTab == TAB_VIDEO) {
+        // The page's channel and profile, taken here on the GUI thread.
+        const int nChannel = m_pVideoConfig->GetCurrentChannel();
+        const int nProfile = m_pVideoConfig->GetCurrentProfile();
+        fnWork = [nChannel, nProfile](CDevice* pRead) { pRead->GetVideoConfig(nChannel, nProfile); };
+    }
     if (!pManager || !pManager->RunDeviceWorker(pDevice, [fnWork, pDevice]() { fnWork(pDevice); })) {
         // Nothing runs, so no message will come for this entry.
         TakePendingRead(pDevice, nReadOperate);
         pButton->setEnabled(true);
         m_pEncodeChannel->setEnabled(true);
+        if (nTab == TAB_VIDEO)
+            m_pVideoConfig->LoadFromDevice();
     }
 }
 
@@ -340,6 +351,9 @@ void CDevIPCConfigUI::HandleDeviceMessage(const STMESSAGE& stMsg)
     bool bFill = true;
     if (m_mapOperateButton.contains(nOperate) && nOperate != OPERATE_GET_NETWORK)
         bFill = TakePendingRead(stMsg.pDevice, nOperate);
+    // The Video tab also reads by itself after a profile or channel change; its own device's read fills it.
+    if (nOperate == OPERATE_GET_VIDEO && stMsg.pDevice && stMsg.pDevice == m_pVideoConfig->GetDevice())
+        bFill = true;
     if (!bFill || !stMsg.pDevice || !m_pDevice || stMsg.pDevice != m_pDevice)
         return;
     if (QAbstractButton* pButton = m_mapOperateButton.value(nOperate, nullptr))

@@ -104,6 +104,9 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
             std::memset(&stRead.m_stExposureCfg, 0, sizeof(stRead.m_stExposureCfg));
         const BK_VIDEO_FLIP_CFG stFlip = stRead.m_stFlipCfg;
         bOk = readInto(BK_CFG_VIDEO_FLIP, &stRead.m_stFlipCfg, sizeof(stFlip), &stFlip) && bOk;
+    } else {
+        // Not asked for, so not returned: the page must not offer the exposure rows.
+        stRead.m_stExposureCfg.dwSize = 0;
     }
     stRead.m_stChannelTitle.dwSize = sizeof(stRead.m_stChannelTitle);
     bOk = ConfigNamedRead("ChannelTitle", nChannel, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, &stRead.m_stChannelTitle,

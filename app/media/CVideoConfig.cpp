@@ -1,4 +1,6 @@
 #include "CVideoConfig.h"
+#include "CVideoInFocusDlg.h"
+#include "PTZOperateWidget.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -8,13 +10,17 @@
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QVideoWidget.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QSignalBlocker>
 
 CVideoConfig::CVideoConfig(QWidget* parent)
     : QWidget(parent)
 {
+    m_nDefBrightness = 50;
+    m_nDefContrast = 50;
+    m_nDefGamma = 50;
+    m_nDefSaturation = 50;
     InitUI();
 }
 
@@ -24,58 +30,48 @@ CVideoConfig::~CVideoConfig()
     ReleaseDevice(nullptr);
 }
 
-void CVideoConfig::InitUI()
+int CVideoConfig::GetCurrentChannel() const
 {
-    m_pContent = new QWidget(this);
-    m_pContent->setProperty("devmanger", "widget");
-    m_pContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return qMax(0, m_pComboChannel->currentIndex());
+}
 
-    m_pVideoWidget = new QVideoWidget(m_pContent);
-    m_pVideoWidget->setObjectName("VideoWindow");
-    m_pVideoWidget->setMinimumSize(220, 220);
-    m_pVideoWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_pVideoWidget->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_pVideoWidget->setWindowFlags(m_pVideoWidget->windowFlags() | Qt::FramelessWindowHint);
-    m_pFrameSink = new CLatestFrameSink(m_pVideoWidget, this);
+int CVideoConfig::GetCurrentProfile() const
+{
+    return qMax(0, m_pComboProfile->currentIndex());
+}
 
-    m_pLabSettings = new QLabel(tr("Video") + ": " + tr("the image settings of this page are not built yet."),
-                                m_pContent);
-    m_pLabSettings->setWordWrap(true);
-    m_pLabSettings->setAlignment(Qt::AlignCenter);
-    m_pLabSettings->setMinimumWidth(250);
+bool CVideoConfig::IsRecorder() const
+{
+    return m_pDevice && m_pDevice->m_strDevType == "NVR";
+}
 
-    auto* pColumns = new QHBoxLayout(m_pContent);
-    pColumns->setContentsMargins(8, 6, 8, 0);
-    pColumns->setSpacing(8);
-    pColumns->addWidget(m_pVideoWidget, 7);
-    pColumns->addWidget(m_pLabSettings, 3);
-
-    auto* pPage = new QVBoxLayout(this);
-    pPage->setContentsMargins(0, 0, 0, 0);
-    pPage->addWidget(m_pContent);
-
-    m_pNotifyDlg = new CNotifyDlg(this);
-
-    m_tmStreamWatch.setSingleShot(true);
-    connect(&m_tmStreamWatch, &QTimer::timeout, this, &CVideoConfig::SlotStreamWatchTimeout);
-    connect(this, &CVideoConfig::SgGetVideoStream, this, &CVideoConfig::SlotGetVideoStream, Qt::QueuedConnection);
-    connect(m_pVideoWidget, &QVideoWidget::SigSizeChanged, this, &CVideoConfig::SlotVideoWidgetSizeChanged);
+void CVideoConfig::ShowMessage(const QString& strText)
+{
+    if (m_pNotifyDlg)
+        m_pNotifyDlg->ShowMsg(strText, NOTIFY_OK, false);
 }
 
 int CVideoConfig::Activate(const QVariant& /*param*/)
 {
     if (!m_pDevice || !m_pDevice->IsLoggedIn())
         return 0;
-    emit SgGetVideoStream(m_nChannel);
+    emit SgGetVideoStream(GetCurrentChannel());
+    BeginLoad();
     CDevice* pDevice = m_pDevice;
-    const int nChannel = m_nChannel;
-    const int nProfile = m_nProfile;
+    const int nChannel = GetCurrentChannel();
+    const int nProfile = GetCurrentProfile();
     // The read holds its device, so deleting it waits; its message ends in DoCommand("").
     if (CDeviceManager* pManager = CDeviceManager::GetExisting())
         pManager->RunDeviceWorker(pDevice, [pDevice, nChannel, nProfile]() {
             pDevice->GetVideoConfig(nChannel, nProfile);
         });
     return 0;
+}
+
+void CVideoConfig::BeginLoad()
+{
+    // The read overwrites the records the settings edit; nothing is edited until it has been loaded.
+    SetSettingsEnabled(false);
 }
 
 int CVideoConfig::DoCommand(const std::string& command, const QVariant& /*param*/)
@@ -91,19 +87,24 @@ int CVideoConfig::DoCommand(const std::string& command, const QVariant& /*param*
     return 0;
 }
 
-void CVideoConfig::LoadFromDevice()
-{
-    // The image settings controls are not built yet: nothing to fill.
-}
-
 void CVideoConfig::SetDevice(CDevice* pDevice)
 {
-    if (pDevice == m_pDevice)
-        return;
-    ReleaseDevice(nullptr);
-    m_pDevice = pDevice;
-    m_nChannel = 0;
-    AttachFrameSink(m_pDevice, true);
+    if (pDevice != m_pDevice) {
+        ReleaseDevice(nullptr);
+        m_pDevice = pDevice;
+        AttachFrameSink(m_pDevice, true);
+    }
+    {
+        const QSignalBlocker blocker(m_pComboChannel);
+        m_pComboChannel->clear();
+        const int nCount = m_pDevice ? qBound(1, static_cast<int>(m_pDevice->m_nChannelNum.load()), 1024) : 1;
+        for (int n = 1; n <= nCount; ++n)
+            m_pComboChannel->addItem(QString::number(n));
+        m_pComboChannel->setCurrentIndex(0);
+    }
+    m_pPtzWidget->SetDevice(m_pDevice);
+    m_pPtzWidget->SetChannel(0);
+    ApplyDeviceRestriction();
 }
 
 void CVideoConfig::AttachFrameSink(CDevice* pDevice, bool bAttach)
@@ -129,6 +130,8 @@ void CVideoConfig::ReleaseDevice(IDevice* pDevice)
     }
     if (pDevice && pDevice != m_pDevice)
         return;
+    // The device is still alive here: a movement under way is stopped on it.
+    m_pPtzWidget->SetDevice(nullptr);
     StopPreview();
     // StopPreview forgets a device that is no longer listed; a listed one drops the sink.
     if (m_pDevice)
@@ -144,6 +147,7 @@ bool CVideoConfig::StopPreview()
         if (!pManager || !pManager->ContainsDevice(m_pDevice)) {
             // Nothing is called on a device that may be gone.
             m_pDevice = nullptr;
+            m_pPtzWidget->ForgetDevice();
             m_pVideoWidget->SetPlaying(false);
             m_pVideoWidget->PlayWidget()->ClearFrame();
             return true;
@@ -165,7 +169,7 @@ void CVideoConfig::SlotGetVideoStream(int nChannel)
     m_pDevice->StopPreview();
     m_pDevice->SetPlayPort(0);
     // Frames are handed over through the sink; no native window is taken.
-    if (m_pDevice->StartPreview(m_nChannel, 0))
+    if (m_pDevice->StartPreview(GetCurrentChannel(), 0))
         m_tmStreamWatch.start(STREAM_WATCH_MS);
 }
 
@@ -185,9 +189,60 @@ void CVideoConfig::SlotVideoWidgetSizeChanged()
         return;
     if (m_pVideoWidget->isFullScreen()) {
         pTop->hide();
-    } else if (auto* pDlg = qobject_cast<CBaseDlg*>(pTop)) {
-        pDlg->RestoreWindow();
-    } else {
-        pTop->show();
+        return;
     }
+    if (auto* pDlg = qobject_cast<CBaseDlg*>(pTop))
+        pDlg->RestoreWindow();
+    else
+        pTop->show();
+    SlotResetVideoGridRows();
+}
+
+void CVideoConfig::SlotResetVideoGridRows()
+{
+    if (!m_pContent || !m_pMainGrid || m_pVideoWidget->isFullScreen())
+        return;
+    for (int nRow = 0; nRow < m_pMainGrid->rowCount(); ++nRow)
+        m_pMainGrid->setRowStretch(nRow, 1);
+    m_pMainGrid->invalidate();
+    m_pMainGrid->activate();
+    m_pContent->updateGeometry();
+    updateGeometry();
+}
+
+void CVideoConfig::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    SlotResetVideoGridRows();
+}
+
+void CVideoConfig::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    QTimer::singleShot(0, this, &CVideoConfig::SlotResetVideoGridRows);
+}
+
+void CVideoConfig::SlotCombFileConfigChanged(int /*index*/)
+{
+    m_pComboProfile->setEnabled(false);
+    StopPreview();
+    Activate(QVariant());
+}
+
+void CVideoConfig::SlotComboVideoChannelChanged(int index)
+{
+    StopPreview();
+    Activate(QVariant());
+    m_pComboChannel->setEnabled(false);
+    m_pPtzWidget->SetChannel(index);
+}
+
+void CVideoConfig::SlotBtnVideoFocusClicked()
+{
+    if (m_pDevice && m_pDevice->StartFocusAssist(m_pFocusDlg))
+        m_pFocusDlg->SetStatusText(tr("The Best Area"), false);
+    else
+        m_pFocusDlg->SetStatusText(tr("Failed to turn on the focus assistant."), true);
+    m_pFocusDlg->SlotBtnStopClicked();
+    m_pFocusDlg->show();
 }

@@ -130,6 +130,12 @@ void PTZOperateWidget::SetDevice(CDevice* pDevice)
     m_pDevice = pDevice;
 }
 
+void PTZOperateWidget::ForgetDevice()
+{
+    m_pDevice = nullptr;
+    m_pWgtBtns->EndPress();
+}
+
 void PTZOperateWidget::SetChannel(int channel)
 {
     if (channel != m_nChannel)

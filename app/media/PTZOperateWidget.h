@@ -25,6 +25,8 @@ public:
 
     // The device the requests address (not owned; null sends nothing) and its channel, counted from 0.
     void SetDevice(CDevice* pDevice);
+    // The device is gone: a press under way ends without a request.
+    void ForgetDevice();
     void SetChannel(int channel);
     static QString GetDirectionCode(int sector);
 

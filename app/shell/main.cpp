@@ -4,6 +4,7 @@
 #include "CSearchSetting.h"
 #include "CUserSetting.h"
 #include "MainMenu.h"
+#include "ScreenshotPages.h"
 #include "ScriptedClose.h"
 #include "VdProvix.h"
 
@@ -94,8 +95,12 @@ void ScheduleScreenshot(VdProvix* pWindow)
             pWindow->GetSDCardInfoUI()->NotifyDlg()->grab().save(QFileInfo(strShot).absolutePath() + "/sd-refresh.png");
         if (qEnvironmentVariableIsSet("VDPROVIX_SCREENSHOT_DIALOGS"))
             GrabDialogs(pWindow, QFileInfo(strShot).absolutePath());
-        if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
-            pWindow->close();
+        auto fnQuit = [pWindow] {
+            if (qEnvironmentVariableIsSet("VDPROVIX_QUIT_AFTER_SCREENSHOT"))
+                pWindow->close();
+        };
+        if (!ScheduleVideoTabShot(pWindow, QFileInfo(strShot).absolutePath(), fnQuit))
+            fnQuit();
     });
     pTimer->start(SCREENSHOT_POLL_MS);
 }

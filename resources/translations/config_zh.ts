@@ -57,8 +57,220 @@
         <translation>视频</translation>
     </message>
     <message>
-        <source>the image settings of this page are not built yet.</source>
-        <translation>本页的图像设置尚未完成。</translation>
+        <source>The Best Area</source>
+        <translation>最佳区域</translation>
+    </message>
+    <message>
+        <source>Failed to turn on the focus assistant.</source>
+        <translation>开启聚焦助手失败。</translation>
+    </message>
+    <message>
+        <source>Config Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>白天</translation>
+    </message>
+    <message>
+        <source>Night</source>
+        <translation>夜晚</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Color Mode</source>
+        <translation>色彩模式</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>柔和</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation>艳丽</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>伽马</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>锐度</translation>
+    </message>
+    <message>
+        <source>Anti-flicker Mode</source>
+        <translation>防闪烁模式</translation>
+    </message>
+    <message>
+        <source>Outdoor</source>
+        <translation>室外</translation>
+    </message>
+    <message>
+        <source>50Hz</source>
+        <translation>50Hz</translation>
+    </message>
+    <message>
+        <source>60Hz</source>
+        <translation>60Hz</translation>
+    </message>
+    <message>
+        <source>Exposure Mode</source>
+        <translation>曝光模式</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Gain Priority</source>
+        <translation>增益优先</translation>
+    </message>
+    <message>
+        <source>Shutter Priority</source>
+        <translation>快门优先</translation>
+    </message>
+    <message>
+        <source>Manual(Range)</source>
+        <translation>手动(范围)</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>快门</translation>
+    </message>
+    <message>
+        <source>Custom Range</source>
+        <translation>自定义范围</translation>
+    </message>
+    <message>
+        <source>Shutter Range</source>
+        <translation>快门范围</translation>
+    </message>
+    <message>
+        <source>Gain Range</source>
+        <translation>增益范围</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Channel Name Rect</source>
+        <translation>通道名称区域</translation>
+    </message>
+    <message>
+        <source>Day/Night Mode</source>
+        <translation>日夜模式</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>彩色</translation>
+    </message>
+    <message>
+        <source>Black and White</source>
+        <translation>黑白</translation>
+    </message>
+    <message>
+        <source>BLC Mode</source>
+        <translation>背光模式</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>BLC</source>
+        <translation>背光补偿</translation>
+    </message>
+    <message>
+        <source>WDR</source>
+        <translation>宽动态</translation>
+    </message>
+    <message>
+        <source>HLC</source>
+        <translation>强光抑制</translation>
+    </message>
+    <message>
+        <source>Watermark</source>
+        <translation>水印</translation>
+    </message>
+    <message>
+        <source>Flip Image</source>
+        <translation>图像翻转</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Easy Focus</source>
+        <translation>简易聚焦</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>The Channel Video effect setting is not supported.</source>
+        <translation>该通道不支持视频效果设置。</translation>
+    </message>
+    <message>
+        <source>Invalid gain range.</source>
+        <translation>增益范围无效。</translation>
+    </message>
+    <message>
+        <source>Invalid shutter range.</source>
+        <translation>快门范围无效。</translation>
+    </message>
+    <message>
+        <source>Channel name can&apos;t be empty.</source>
+        <translation>通道名称不能为空。</translation>
+    </message>
+    <message>
+        <source>The position value should be enclosed in [ ].</source>
+        <translation>位置值应放在 [ ] 中。</translation>
+    </message>
+    <message>
+        <source>The position value must consist of four numbers.</source>
+        <translation>位置值必须由四个数字组成。</translation>
+    </message>
+    <message>
+        <source>The position value must consist of numbers.</source>
+        <translation>位置值必须由数字组成。</translation>
+    </message>
+    <message>
+        <source>Each number of the position value should be smaller than or equal to 8192.</source>
+        <translation>位置值的每个数字应小于或等于 8192。</translation>
+    </message>
+    <message>
+        <source>Each number of the position value should be larger than or equal to 0.</source>
+        <translation>位置值的每个数字应大于或等于 0。</translation>
     </message>
     <message>
         <source>No real-time stream data was obtained. Preview stopped.</source>

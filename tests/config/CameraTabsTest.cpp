@@ -7,6 +7,7 @@
 #include "device/CDevice.h"
 #include "device/JsonAccess.h"
 #include "foundation/ResultCodes.h"
+#include "media/CVideoConfig.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QCustomSlider.h"
 
@@ -379,6 +380,28 @@ TEST_F(ApplyToTest, ProfileAndFunctionAreCopiedToTheTargets)
     ASSERT_TRUE(pTarget->GetFunctionConfig(0));
     auto lock = pTarget->LockCameraCfg();
     EXPECT_EQ(pTarget->FunctionCache().m_stCfg8001.nValue, 1);
+}
+
+TEST_F(ApplyToTest, VideoTabIsCopiedToTheTargets)
+{
+    SearchFarm("farm-camera-tabs.json");
+    ASSERT_TRUE(OpenDevice(9));
+    // The Video tab opens first; its read has been loaded, so its settings may be changed.
+    CVideoConfig* pVideo = Page()->VideoTab();
+    ASSERT_TRUE(pVideo->SliderBrightness()->isEnabled());
+    pVideo->SliderBrightness()->setValue(64);
+    pVideo->ComboFlip()->setCurrentIndex(0);
+    EXPECT_FALSE(m_pFrame->ApplyToButton()->isHidden());
+    m_pFrame->ApplyToButton()->click();
+    ItemAt(11)->setCheckState(0, Qt::Checked);
+    m_pFrame->ConfigureButton()->click();
+    ASSERT_TRUE(WaitApplied());
+    EXPECT_TRUE(ResultOf(11).endsWith("|Succeed.")) << ResultOf(11).toStdString();
+    auto* pTarget = static_cast<CDevice*>(DeviceAt(11));
+    ASSERT_TRUE(pTarget->GetVideoConfig(0, 0));
+    auto lock = pTarget->LockCameraCfg();
+    EXPECT_EQ(pTarget->ImageCache().m_stColorCfg.nBrightness, 64);
+    EXPECT_EQ(pTarget->ImageCache().m_stFlipCfg.bMirror, 1);
 }
 
 TEST_F(ApplyToTest, ConfigureWaitsForPendingReads)

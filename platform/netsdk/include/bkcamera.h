@@ -35,31 +35,40 @@ BK_CHECK_SIZE(ST_CONFIG_PROFILE, 32);
 BK_CHECK_OFFSET(ST_CONFIG_PROFILE, nDayStartHour, 8);
 BK_CHECK_OFFSET(ST_CONFIG_PROFILE, nDayEndHour, 20);
 
+// The size field doubles as the record's valid word: a reader that got no record leaves it 0.
 typedef struct BK_VIDEO_COLOR_CFG
 {
-    int32_t dwSize;       // 0: 64
+    int32_t dwSize;       // 0: 64, 0 = not returned by the device
     int32_t nProfile;     // 4
     int32_t nBrightness;  // 8
-    int32_t nContrast;
-    int32_t nSaturation;
-    int32_t nHue;
-    int32_t nGamma;
+    int32_t nContrast;    // 12
+    int32_t nSaturation;  // 16
+    int32_t nHue;         // 20
+    int32_t nGamma;       // 24
     int32_t nChromaSuppress;
-    uint8_t byReserved[32];
+    int32_t nColorMode;   // 32: 1 soft, 2 standard, 3 bright, 0 not supported
+    uint8_t byReserved[28];
 } BK_VIDEO_COLOR_CFG;
 BK_CHECK_SIZE(BK_VIDEO_COLOR_CFG, 64);
 BK_CHECK_OFFSET(BK_VIDEO_COLOR_CFG, nProfile, 4);
+BK_CHECK_OFFSET(BK_VIDEO_COLOR_CFG, nGamma, 24);
+BK_CHECK_OFFSET(BK_VIDEO_COLOR_CFG, nColorMode, 32);
 
 typedef struct BK_VIDEO_BACKLIGHT_CFG
 {
-    int32_t dwSize;    // 0: 40
-    int32_t nProfile;  // 4
-    int32_t nMode;     // 8: 0 off, 1 backlight, 2 wide dynamic, 3 glare suppression
-    int32_t nLevel;
-    uint8_t byReserved[24];
+    int32_t dwSize;     // 0: 40
+    int32_t nProfile;   // 4
+    int32_t nMode;      // 8: 1 off, 2 backlight, 3 wide dynamic, 4 glare suppression
+    int32_t nEnable;    // 12
+    uint8_t byWDRLevel; // 16: 1 to 100
+    uint8_t byHLCLevel; // 17: 1 to 100
+    uint8_t byReserved[22];
 } BK_VIDEO_BACKLIGHT_CFG;
 BK_CHECK_SIZE(BK_VIDEO_BACKLIGHT_CFG, 40);
 BK_CHECK_OFFSET(BK_VIDEO_BACKLIGHT_CFG, nProfile, 4);
+BK_CHECK_OFFSET(BK_VIDEO_BACKLIGHT_CFG, nEnable, 12);
+BK_CHECK_OFFSET(BK_VIDEO_BACKLIGHT_CFG, byWDRLevel, 16);
+BK_CHECK_OFFSET(BK_VIDEO_BACKLIGHT_CFG, byHLCLevel, 17);
 
 typedef struct BK_VIDEO_DAYNIGHT_CFG
 {
@@ -74,25 +83,38 @@ BK_CHECK_OFFSET(BK_VIDEO_DAYNIGHT_CFG, nProfile, 4);
 
 typedef struct BK_VIDEO_EXPOSURE_CFG
 {
-    int32_t dwSize;    // 0: 64
-    int32_t nProfile;  // 4
-    int32_t nMode;     // 8
-    int32_t nGain;
-    int32_t nShutter;
-    uint8_t byReserved[44];
+    int32_t dwSize;        // 0: 64, 0 = not returned by the device
+    int32_t nProfile;      // 4
+    int32_t nMode;         // 8: 0 auto, 4 manual range, 7 gain priority, 8 shutter priority, others device-specific
+    int32_t nAntiFlicker;  // 12: 0 outdoor, 1 50 Hz, 2 60 Hz
+    int32_t nCompensation; // 16
+    int32_t nGain;         // 20
+    int32_t nGainMin;      // 24
+    int32_t nGainMax;      // 28
+    int32_t nIris;         // 32
+    int32_t nReserved;     // 36
+    double dbShutterMin;   // 40: milliseconds
+    double dbShutterMax;   // 48: milliseconds
+    uint8_t bIrisAuto;     // 56
+    uint8_t byReserved[7];
 } BK_VIDEO_EXPOSURE_CFG;
 BK_CHECK_SIZE(BK_VIDEO_EXPOSURE_CFG, 64);
 BK_CHECK_OFFSET(BK_VIDEO_EXPOSURE_CFG, nProfile, 4);
+BK_CHECK_OFFSET(BK_VIDEO_EXPOSURE_CFG, nGainMax, 28);
+BK_CHECK_OFFSET(BK_VIDEO_EXPOSURE_CFG, dbShutterMin, 40);
+BK_CHECK_OFFSET(BK_VIDEO_EXPOSURE_CFG, dbShutterMax, 48);
+BK_CHECK_OFFSET(BK_VIDEO_EXPOSURE_CFG, bIrisAuto, 56);
 
 typedef struct BK_VIDEO_FLIP_CFG
 {
     int32_t dwSize;    // 0: 20
     int32_t nReserved; // 4: not set by the reader
-    int32_t bMirror;
-    int32_t bFlip;
+    int32_t bMirror;   // 8: the first flip flag
+    int32_t bFlip;     // 12: the second flip flag
     int32_t nRotate;
 } BK_VIDEO_FLIP_CFG;
 BK_CHECK_SIZE(BK_VIDEO_FLIP_CFG, 20);
+BK_CHECK_OFFSET(BK_VIDEO_FLIP_CFG, bMirror, 8);
 
 // The "ChannelTitle" named configuration.
 typedef struct BK_CHANNEL_TITLE_CFG

@@ -12,6 +12,16 @@ bool ChannelOk(const SIM_DEVICE& d, int nChannel)
     return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
 }
 
+// The farm's image knob table ("configs"."Image"), or null.
+const Json::Value* ImageKnob(const SIM_DEVICE& d)
+{
+    auto it = d.mapConfigs.find("Image");
+    if (it == d.mapConfigs.end())
+        return nullptr;
+    auto itTable = it->second.find(-1);
+    return itTable != it->second.end() && itTable->second.isObject() ? &itTable->second : nullptr;
+}
+
 void DefaultColor(const SIM_DEVICE&, void* p)
 {
     auto* r = static_cast<BK_VIDEO_COLOR_CFG*>(p);
@@ -20,11 +30,16 @@ void DefaultColor(const SIM_DEVICE&, void* p)
     r->nSaturation = 50;
     r->nHue = 50;
     r->nGamma = 50;
+    r->nColorMode = 2;
 }
 
 void DefaultBacklight(const SIM_DEVICE&, void* p)
 {
-    static_cast<BK_VIDEO_BACKLIGHT_CFG*>(p)->nLevel = 50;
+    auto* r = static_cast<BK_VIDEO_BACKLIGHT_CFG*>(p);
+    r->nMode = 1;
+    r->nEnable = 1;
+    r->byWDRLevel = 50;
+    r->byHLCLevel = 50;
 }
 
 void DefaultDayNight(const SIM_DEVICE&, void* p)
@@ -35,12 +50,30 @@ void DefaultDayNight(const SIM_DEVICE&, void* p)
     r->nSensitivity = 2;
 }
 
-void DefaultExposure(const SIM_DEVICE&, void* p)
+void DefaultExposure(const SIM_DEVICE& d, void* p)
 {
-    static_cast<BK_VIDEO_EXPOSURE_CFG*>(p)->nGain = 50;
+    auto* r = static_cast<BK_VIDEO_EXPOSURE_CFG*>(p);
+    const Json::Value* pKnob = ImageKnob(d);
+    r->nMode = pKnob && (*pKnob)["ExposureMode"].isInt() ? (*pKnob)["ExposureMode"].asInt() : 0;
+    r->nAntiFlicker = 0;
+    r->nCompensation = 50;
+    r->nGain = 50;
+    r->nGainMin = 0;
+    r->nGainMax = 50;
+    r->nIris = 50;
+    r->dbShutterMin = 0.0;
+    r->dbShutterMax = 40.0;
+    r->bIrisAuto = 1;
 }
 
 void DefaultFlip(const SIM_DEVICE&, void*) {}
+
+// "Image" {"Color": false}: the device has no colour record at all.
+bool HasColor(const SIM_DEVICE& d)
+{
+    const Json::Value* pKnob = ImageKnob(d);
+    return !pKnob || !(*pKnob)["Color"].isBool() || (*pKnob)["Color"].asBool();
+}
 
 bool ImageOnly(const SIM_DEVICE& d)
 {
@@ -95,7 +128,7 @@ bool AnswerImageRecord(SIM_DEVICE& d, int nNumber, bool bSet, int nChannel, void
         {BK_CFG_VIDEO_FLIP, sizeof(BK_VIDEO_FLIP_CFG), false, &DefaultFlip},
     };
     // A recorder has colour only.
-    if (!ImageOnly(d) && nNumber != BK_CFG_VIDEO_COLOR) {
+    if ((!ImageOnly(d) && nNumber != BK_CFG_VIDEO_COLOR) || (nNumber == BK_CFG_VIDEO_COLOR && !HasColor(d))) {
         nError = BK_ERR_NOT_SUPPORTED;
         return false;
     }
@@ -139,6 +172,7 @@ bool DefaultVideoWidget(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
     if (!ChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
+    jsTable["CommonOsdEnable"] = true;
     jsTable["ChannelTitle"]["EncodeBlend"] = true;
     jsTable["ChannelTitle"]["Rect"] = Json::Value(Json::arrayValue);
     for (int n : {0, 0, 2048, 512})
@@ -185,9 +219,15 @@ bool DefaultVideoExposure(const SIM_DEVICE& d, int nChannel, Json::Value& jsTabl
     for (int n = 0; n < 3; ++n) {
         Json::Value jsEntry(Json::objectValue);
         jsEntry["Mode"] = 0;
-        jsEntry["Gain"] = Json::Value(Json::arrayValue);
-        jsEntry["Gain"].append(0);
-        jsEntry["Gain"].append(50);
+        jsEntry["AntiFlicker"] = 0;
+        jsEntry["Compensation"] = 50;
+        jsEntry["Gain"] = 50;
+        jsEntry["GainMin"] = 0;
+        jsEntry["GainMax"] = 50;
+        jsEntry["Iris"] = 50;
+        jsEntry["Value1"] = 0.0;
+        jsEntry["Value2"] = 40.0;
+        jsEntry["IrisAuto"] = true;
         jsTable.append(jsEntry);
     }
     return true;
