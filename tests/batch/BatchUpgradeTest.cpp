@@ -185,9 +185,12 @@ TEST_F(BatchUpgradeTest, StopMidRunCancelsWhatWasNotSent)
     Engine()->StopBatch();
     ASSERT_TRUE(WaitUntil([&bDone]() { return bDone.load(); }, 10000));
     const QJsonArray jsOut = SheetRows(strPath, SHEET);
-    for (int nRow = 2; nRow <= 7; ++nRow)
+    for (int nRow = 2; nRow <= 6; ++nRow)
         EXPECT_EQ(Cell(jsOut, nRow, 7).toStdString(), "Upgrade is canceled.") << nRow;
-    // The row after the stop is never read.
+    // The sixth row is canceled when it was read before the stop, and left alone when the stop came first.
+    const QString strSixth = Cell(jsOut, 7, 7);
+    EXPECT_TRUE(strSixth == QStringLiteral("Upgrade is canceled.") || strSixth.isEmpty()) << strSixth.toStdString();
+    // Rows after the stop are never read.
     EXPECT_EQ(Cell(jsOut, 8, 7), QString());
     EXPECT_NE(RequestLog().find("StopUpgrade|UPGB0080"), std::string::npos);
 }

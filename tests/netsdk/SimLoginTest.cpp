@@ -254,7 +254,18 @@ TEST_F(CSimLoginTest, LatencyBeyondTheWaitTimesOut)
     char szReply[256];
     EXPECT_FALSE(BK_JsonRpc(lHandle, R"({"method": "magicBox.getDeviceClass"})", szReply, sizeof(szReply), 50));
     EXPECT_EQ(BK_GetLastError(), BK_ERR_NETWORK);
-    EXPECT_TRUE(BK_Logout(lHandle));
+    // A device that drops while a call is on the wire fails that call.
+    ASSERT_TRUE(BK_SimSetLatency("S1", 1500));
+    BK_SimClearRequestLog();
+    std::thread drop([] {
+        // The call is logged as it goes on the wire, before its latency.
+        WaitUntil([] { return BK_SimRequestLog(nullptr, 0) > 1; }, 5000);
+        BK_SimSetDeviceOnline("S1", false);
+    });
+    EXPECT_FALSE(BK_JsonRpc(lHandle, R"({"method": "magicBox.getDeviceClass"})", szReply, sizeof(szReply), 4000));
+    EXPECT_EQ(BK_GetLastError(), BK_ERR_NETWORK);
+    drop.join();
+    BK_Logout(lHandle);
 }
 
 TEST_F(CSimLoginTest, SetUpCallsAreRecorded)

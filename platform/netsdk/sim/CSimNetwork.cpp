@@ -684,6 +684,15 @@ bool CSimNetwork::BeginCall(BK_HANDLE lLoginID, const char* szOperation, const s
         SimSetLastError(BK_ERR_NETWORK);
         return false;
     }
+    if (nLatency > 0) {
+        // A device that dropped while the call was on the wire never answers it.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_mapSessions.find(lLoginID);
+        if (it == m_mapSessions.end() || it->second.bBroken || !it->second.pDevice->bOnline) {
+            SimSetLastError(BK_ERR_NETWORK);
+            return false;
+        }
+    }
     return true;
 }
 
