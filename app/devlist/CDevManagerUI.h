@@ -11,8 +11,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDevDetailsUI;
@@ -32,6 +34,7 @@ class QResizeEvent;
 class QShowEvent;
 class QStackedLayout;
 class QTableWidget;
+class QTableWidgetItem;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -190,6 +193,14 @@ private:
     // Width a column needs for its texts (0: none); the weights never make it narrower.
     int MinimumColumnWidth(int nColumn) const;
     bool MatchesFilter(IDevice* pDevice, const QString& strText, bool bShowSerialNo) const;
+    using ROW_ITEMS = std::array<QTableWidgetItem*, COL_COUNT>;
+    // Takes the cells of the rows whose device is in setShown out of the table, one row per device.
+    void TakeRowsToKeep(const std::vector<IDevice*>& vecShown);
+    // The kept cells of the device's row, taken from the keep; false when it has none.
+    bool TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems);
+    // Gives a kept cell back the data of a new one: drops what was set on it after it was made (its colour too
+    // unless the row is to be grey again).
+    static void ResetKeptItem(QTableWidgetItem* pItem, int nColumn, bool bKeepForeground);
     void ShowPageMsg(const QString& strText);
 
     std::string m_strName = "DevManagerUI";
@@ -235,4 +246,7 @@ private:
     bool m_bAddingMany = false;
     // While a filter fills rows it made beforehand: the next of them; -1 otherwise.
     int m_nPreparedRow = -1;
+    // While a filter rebuilds the rows: the cells of devices that were shown before and are shown again.
+    // Reusing them spares freeing and making most of the table's cells anew on each filter.
+    std::unordered_map<const IDevice*, ROW_ITEMS> m_mapKeptRows;
 };

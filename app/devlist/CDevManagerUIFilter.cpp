@@ -46,6 +46,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 // The table's filters: the type and state toggles and the text filter, and the rebuild that applies them.
@@ -99,6 +100,41 @@ bool CDevManagerUI::IsFiltering() const
            || !m_pRadioInit->isChecked() || !m_pEditSearch->text().isEmpty();
 }
 
+void CDevManagerUI::TakeRowsToKeep(const std::vector<IDevice*>& vecShown)
+{
+    const std::unordered_set<const IDevice*> setShown(vecShown.begin(), vecShown.end());
+    m_mapKeptRows.reserve(vecShown.size());
+    // The view hears of the emptied cells when the rows go, right after.
+    const QSignalBlocker blockCells(m_pTable->model());
+    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
+    {
+        const IDevice* pDevice = RowDevice(nRow);
+        if (!pDevice || setShown.count(pDevice) == 0 || m_mapKeptRows.count(pDevice) != 0)
+            continue;
+        bool bWhole = true;
+        for (int nCol = 0; nCol < COL_COUNT && bWhole; ++nCol)
+            bWhole = m_pTable->item(nRow, nCol) != nullptr;
+        if (!bWhole)
+            continue;
+        ROW_ITEMS& arrItems = m_mapKeptRows[pDevice];
+        for (int nCol = 0; nCol < COL_COUNT; ++nCol)
+            arrItems[nCol] = m_pTable->takeItem(nRow, nCol);
+    }
+}
+
+bool CDevManagerUI::TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems)
+{
+    const auto it = m_mapKeptRows.find(pDevice);
+    if (it == m_mapKeptRows.end())
+        return false;
+    arrItems = it->second;
+    m_mapKeptRows.erase(it);
+    const bool bGrey = IsUninitialised(pDevice);
+    for (int nCol = 0; nCol < COL_COUNT; ++nCol)
+        ResetKeptItem(arrItems[nCol], nCol, bGrey);
+    return true;
+}
+
 void CDevManagerUI::ApplyFilter()
 {
     const QString strText = m_pEditSearch->text().toUpper();
@@ -116,6 +152,7 @@ void CDevManagerUI::ApplyFilter()
         }
         vecShown = TableRowOrder(vecShown);
     }
+    TakeRowsToKeep(vecShown);
     DoCommand("Filter", QVariant());
     if (!pManager)
         return;
@@ -133,6 +170,10 @@ void CDevManagerUI::ApplyFilter()
         for (IDevice* pDevice : vecShown)
             AddDevice(pDevice);
     }
+    // Every kept row has found its device again; nothing is left but for safety.
+    for (const auto& entry : m_mapKeptRows)
+        qDeleteAll(entry.second);
+    m_mapKeptRows.clear();
     m_pTable->viewport()->update();
     m_nPreparedRow = -1;
     m_bAddingMany = false;
