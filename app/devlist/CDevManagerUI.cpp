@@ -366,16 +366,26 @@ void CDevManagerUI::SetContext(void* first, void* second)
 
 void CDevManagerUI::ClearTable()
 {
+    RemoveOperateWidgets();
+    m_pTable->clearContents();
+    m_pTable->setRowCount(0);
+    m_pTableStack->setCurrentWidget(m_pLabNull);
+    ResetTableState();
+}
+
+void CDevManagerUI::RemoveOperateWidgets()
+{
     for (const QPersistentModelIndex& index : m_lstWidgetRows)
     {
         if (index.isValid())
             m_pTable->removeCellWidget(index.row(), COL_OPERATE);
     }
     m_lstWidgetRows.clear();
+}
+
+void CDevManagerUI::ResetTableState()
+{
     m_bRowsInInsertOrder = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pTableStack->setCurrentWidget(m_pLabNull);
     SetHeaderChecked(false);
     SetCountText(0);
     m_nSortColumn = -1;

@@ -190,13 +190,14 @@ private:
     void SetRowForeground(int nRow, const QColor& color);
     void MarkConflictRows(const QString& strIP);
     void ClearTable();
+    void RemoveOperateWidgets();
+    // What emptying the table resets besides the rows: the check-all header, the count, the sort.
+    void ResetTableState();
     // Width a column needs for its texts (0: none); the weights never make it narrower.
     int MinimumColumnWidth(int nColumn) const;
     bool MatchesFilter(IDevice* pDevice, const QString& strText, bool bShowSerialNo) const;
     using ROW_ITEMS = std::array<QTableWidgetItem*, COL_COUNT>;
-    // Takes the cells of the rows whose device is in setShown out of the table, one row per device.
-    void TakeRowsToKeep(const std::vector<IDevice*>& vecShown);
-    // The kept cells of the device's row, taken from the keep; false when it has none.
+    // Takes the cells of the device's row from before the filter out of the table; false when it had none.
     bool TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems);
     // Gives a kept cell back the data of a new one: drops what was set on it after it was made (its colour too
     // unless the row is to be grey again).
@@ -246,7 +247,7 @@ private:
     bool m_bAddingMany = false;
     // While a filter fills rows it made beforehand: the next of them; -1 otherwise.
     int m_nPreparedRow = -1;
-    // While a filter rebuilds the rows: the cells of devices that were shown before and are shown again.
-    // Reusing them spares freeing and making most of the table's cells anew on each filter.
-    std::unordered_map<const IDevice*, ROW_ITEMS> m_mapKeptRows;
+    // While a filter rebuilds the rows below those it had: each device's row from before, whose cells the new
+    // row takes over. Reusing them spares freeing and making most of the table's cells anew on each filter.
+    std::unordered_map<const IDevice*, int> m_mapOldRows;
 };

@@ -48,6 +48,8 @@
 #include <mutex>
 #include <unordered_set>
 #include <vector>
+#include <QElapsedTimer>
+#include <cstdio>
 
 // The table's filters: the type and state toggles and the text filter, and the rebuild that applies them.
 
@@ -100,38 +102,24 @@ bool CDevManagerUI::IsFiltering() const
            || !m_pRadioInit->isChecked() || !m_pEditSearch->text().isEmpty();
 }
 
-void CDevManagerUI::TakeRowsToKeep(const std::vector<IDevice*>& vecShown)
-{
-    const std::unordered_set<const IDevice*> setShown(vecShown.begin(), vecShown.end());
-    m_mapKeptRows.reserve(vecShown.size());
-    // The view hears of the emptied cells when the rows go, right after.
-    const QSignalBlocker blockCells(m_pTable->model());
-    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
-    {
-        const IDevice* pDevice = RowDevice(nRow);
-        if (!pDevice || setShown.count(pDevice) == 0 || m_mapKeptRows.count(pDevice) != 0)
-            continue;
-        bool bWhole = true;
-        for (int nCol = 0; nCol < COL_COUNT && bWhole; ++nCol)
-            bWhole = m_pTable->item(nRow, nCol) != nullptr;
-        if (!bWhole)
-            continue;
-        ROW_ITEMS& arrItems = m_mapKeptRows[pDevice];
-        for (int nCol = 0; nCol < COL_COUNT; ++nCol)
-            arrItems[nCol] = m_pTable->takeItem(nRow, nCol);
-    }
-}
-
 bool CDevManagerUI::TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems)
 {
-    const auto it = m_mapKeptRows.find(pDevice);
-    if (it == m_mapKeptRows.end())
+    const auto it = m_mapOldRows.find(pDevice);
+    if (it == m_mapOldRows.end())
         return false;
-    arrItems = it->second;
-    m_mapKeptRows.erase(it);
+    const int nOldRow = it->second;
+    m_mapOldRows.erase(it);
+    for (int nCol = 0; nCol < COL_COUNT; ++nCol)
+    {
+        if (!m_pTable->item(nOldRow, nCol))
+            return false;
+    }
     const bool bGrey = IsUninitialised(pDevice);
     for (int nCol = 0; nCol < COL_COUNT; ++nCol)
+    {
+        arrItems[nCol] = m_pTable->takeItem(nOldRow, nCol);
         ResetKeptItem(arrItems[nCol], nCol, bGrey);
+    }
     return true;
 }
 
@@ -139,50 +127,63 @@ void CDevManagerUI::ApplyFilter()
 {
     const QString strText = m_pEditSearch->text().toUpper();
     CDeviceManager* pManager = CDeviceManager::GetExisting();
-    // The rows to show and their order, worked out before the table is emptied (which also ends any column
-    // sort).
-    std::vector<IDevice*> vecShown;
-    if (pManager)
-    {
-        const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
-        for (IDevice* pDevice : pManager->GetDeviceList())
-        {
-            if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
-                vecShown.push_back(pDevice);
-        }
-        vecShown = TableRowOrder(vecShown);
-    }
-    TakeRowsToKeep(vecShown);
-    DoCommand("Filter", QVariant());
     if (!pManager)
+    {
+        DoCommand("Filter", QVariant());
         return;
-    // The widgets and column widths are brought up to date once, after the last row. The rows are made in one
-    // step and filled top to bottom, in the order adding the devices one by one would give them.
+    }
+    // The rows to show and their order, worked out before the table is touched.
+    std::vector<IDevice*> vecShown;
+    const bool bShowSerialNo = g_InitInfoCfg.values.ShowSerialNo;
+    for (IDevice* pDevice : pManager->GetDeviceList())
+    {
+        if (pDevice && MatchesFilter(pDevice, strText, bShowSerialNo))
+            vecShown.push_back(pDevice);
+    }
+    vecShown = TableRowOrder(vecShown);
+
+    // The new rows are made below the old ones and take over the cells of a device's old row, each cell
+    // touched once; then the old rows go. The table ends as emptying it and adding the rows would leave it.
+    const int nOldRows = m_pTable->rowCount();
+    {
+        const std::unordered_set<const IDevice*> setShown(vecShown.begin(), vecShown.end());
+        m_mapOldRows.reserve(vecShown.size());
+        for (int nRow = 0; nRow < nOldRows; ++nRow)
+        {
+            const IDevice* pDevice = RowDevice(nRow);
+            if (pDevice && setShown.count(pDevice) != 0)
+                m_mapOldRows.emplace(pDevice, nRow);
+        }
+    }
+    RemoveOperateWidgets();
+    ResetTableState();
+    // The widgets and column widths are brought up to date once, after the last row.
     m_bAddingMany = true;
-    // Shown while still empty: showing it later would lay out every row once more.
+    // Shown before the rows come: showing it later would lay out every row once more.
     if (!vecShown.empty())
         m_pTableStack->setCurrentWidget(m_pTable);
-    m_pTable->setRowCount(static_cast<int>(vecShown.size()));
-    m_nPreparedRow = 0;
+    m_pTable->setRowCount(nOldRows + static_cast<int>(vecShown.size()));
+    m_nPreparedRow = nOldRows;
     {
         // Every new cell would tell the view about itself; the view repaints once at the end instead.
         const QSignalBlocker blockCells(m_pTable->model());
         for (IDevice* pDevice : vecShown)
             AddDevice(pDevice);
     }
-    // Every kept row has found its device again; nothing is left but for safety.
-    for (const auto& entry : m_mapKeptRows)
-        qDeleteAll(entry.second);
-    m_mapKeptRows.clear();
+    m_mapOldRows.clear();
+    m_pTable->model()->removeRows(0, nOldRows);
+    // As after emptying the table: nothing selected or current, the view at the top.
+    m_pTable->selectionModel()->clear();
+    m_pTable->scrollToTop();
+    if (vecShown.empty())
+        m_pTableStack->setCurrentWidget(m_pLabNull);
     m_pTable->viewport()->update();
     m_nPreparedRow = -1;
     m_bAddingMany = false;
     SyncOperateWidgets();
+    SlotResizeDeviceColumns();
     if (isVisible())
-    {
-        SlotResizeDeviceColumns();
         m_pResizeTimer->start();
-    }
 }
 
 void CDevManagerUI::SlotBtnFilterClicked()
