@@ -148,6 +148,7 @@ TEST_F(CDevManagerUIFilterTest, RowsShownAgainByAFilterAreThoseOfNewlyAddedDevic
     pTable->item(RowOfSerial("FILT0002"), CDevManagerUI::COL_TYPE)->setBackground(QColor(1, 2, 3));
     pTable->item(nNewRow, CDevManagerUI::COL_MAC)->setForeground(QColor(4, 5, 6));
     ASSERT_EQ(m_pPage->GetCheckedCount(), 2);
+    pTable->setCurrentCell(RowOfSerial("FILT0003"), CDevManagerUI::COL_TYPE);
 
     // Shown, then filtered out and changed, then shown again; and shown all along.
     m_pPage->SearchEdit()->setText("NVR");
@@ -165,6 +166,8 @@ TEST_F(CDevManagerUIFilterTest, RowsShownAgainByAFilterAreThoseOfNewlyAddedDevic
         const std::vector<std::string> vecShown = RowsShown(pTable);
         const std::vector<std::string> vecData = RowsData(pTable);
         EXPECT_EQ(m_pPage->GetCheckedCount(), 0);
+        EXPECT_EQ(pTable->currentRow(), -1);
+        EXPECT_TRUE(pTable->selectedItems().isEmpty());
         EXPECT_NE(pTable->item(RowOfSerial("FILT0002"), CDevManagerUI::COL_MODEL), nullptr);
         EXPECT_EQ(pTable->item(RowOfSerial("FILT0002"), CDevManagerUI::COL_MODEL)->text(), "VX-CHANGED");
 
@@ -178,6 +181,7 @@ TEST_F(CDevManagerUIFilterTest, RowsShownAgainByAFilterAreThoseOfNewlyAddedDevic
         stMsg.pDevice = DeviceOfSerial("FILT0004");
         m_pPage->HandleDeviceMessage(stMsg);
         pTable->item(RowOfSerial("FILT0003"), CDevManagerUI::COL_PORT)->setForeground(QColor(7, 8, 9));
+        pTable->setCurrentCell(RowOfSerial("FILT0006"), CDevManagerUI::COL_IP);
         m_pPage->FilterButton()->click();
     }
 }
