@@ -199,6 +199,8 @@ private:
     using ROW_ITEMS = std::array<QTableWidgetItem*, COL_COUNT>;
     // Takes the cells of the device's row from before the filter out of the table; false when it had none.
     bool TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems);
+    // Asks for the memory a coming row of the filter reads.
+    void PrefetchRow(const IDevice* pDevice) const;
     // Gives a kept cell back the data of a new one: drops what was set on it after it was made (its colour too
     // unless the row is to be grey again).
     static void ResetKeptItem(QTableWidgetItem* pItem, int nColumn, bool bKeepForeground);

@@ -102,6 +102,22 @@ bool CDevManagerUI::IsFiltering() const
            || !m_pRadioInit->isChecked() || !m_pEditSearch->text().isEmpty();
 }
 
+void CDevManagerUI::PrefetchRow(const IDevice* pDevice) const
+{
+    const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
+    __builtin_prefetch(pDevice->m_strKey.data());
+    __builtin_prefetch(pDevice->m_strDevType.data());
+    __builtin_prefetch(stInfo.szMac);
+    __builtin_prefetch(stInfo.szSerialNo);
+    __builtin_prefetch(stInfo.szDetailTypeEx);
+    __builtin_prefetch(&stInfo.byInitState);
+    const auto it = m_mapOldRows.find(pDevice);
+    if (it == m_mapOldRows.end())
+        return;
+    for (int nCol = 0; nCol < COL_COUNT; ++nCol)
+        __builtin_prefetch(m_pTable->item(it->second, nCol));
+}
+
 bool CDevManagerUI::TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems)
 {
     const auto it = m_mapOldRows.find(pDevice);
@@ -167,8 +183,15 @@ void CDevManagerUI::ApplyFilter()
     {
         // Every new cell would tell the view about itself; the view repaints once at the end instead.
         const QSignalBlocker blockCells(m_pTable->model());
-        for (IDevice* pDevice : vecShown)
-            AddDevice(pDevice);
+        // The cells and devices lie all over the heap: asking for a coming row's cells and device ahead lets
+        // their memory arrive while the rows before it are filled.
+        constexpr size_t PREFETCH_AHEAD = 2;
+        for (size_t i = 0; i < vecShown.size(); ++i)
+        {
+            if (i + PREFETCH_AHEAD < vecShown.size())
+                PrefetchRow(vecShown[i + PREFETCH_AHEAD]);
+            AddDevice(vecShown[i]);
+        }
     }
     m_mapOldRows.clear();
     m_pTable->model()->removeRows(0, nOldRows);
