@@ -48,8 +48,6 @@
 #include <mutex>
 #include <unordered_set>
 #include <vector>
-#include <QElapsedTimer>
-#include <cstdio>
 
 // The table's filters: the type and state toggles and the text filter, and the rebuild that applies them.
 
