@@ -615,16 +615,14 @@ void CDevManagerUI::SetRowButtonsEnabled(int nRow, bool bEnabled)
 
 void CDevManagerUI::ResetKeptItem(QTableWidgetItem* pItem, int nColumn, bool bKeepForeground)
 {
-    // Every role the page sets on a cell after making it, less those a new cell of the column gets anyway.
-    const int ROLES[] = {Qt::CheckStateRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::UserRole,
-                         Qt::UserRole + 1, ROLE_BUTTONS_ENABLED, ROLE_RESULT_STATUS};
+    // The roles the page sets on a cell after making it, less those a new cell of the column gets anyway. The
+    // check state and the operation column's roles live only on their own column, which sets them anew.
+    const int ROLES[] = {Qt::ForegroundRole, Qt::BackgroundRole, Qt::UserRole, Qt::UserRole + 1};
     for (const int nRole : ROLES)
     {
-        const bool bSetAnew = (nRole == Qt::CheckStateRole && nColumn == COL_CHECK) ||
-                              (nRole == Qt::ForegroundRole && bKeepForeground && nColumn <= COL_VERSION) ||
+        const bool bSetAnew = (nRole == Qt::ForegroundRole && bKeepForeground && nColumn <= COL_VERSION) ||
                               (nRole == Qt::UserRole && nColumn == COL_IP) ||
-                              (nRole == Qt::UserRole + 1 && (nColumn == COL_MAC || nColumn == COL_VERSION)) ||
-                              ((nRole == ROLE_BUTTONS_ENABLED || nRole == ROLE_RESULT_STATUS) && nColumn == COL_OPERATE);
+                              (nRole == Qt::UserRole + 1 && (nColumn == COL_MAC || nColumn == COL_VERSION));
         // Only a cell that has the role is touched: the same value again costs nothing.
         if (!bSetAnew && pItem->data(nRole).isValid())
             pItem->setData(nRole, QVariant());

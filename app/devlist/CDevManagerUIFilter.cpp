@@ -46,7 +46,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
 #include <vector>
 
 // The table's filters: the type and state toggles and the text filter, and the rebuild that applies them.
@@ -159,15 +158,12 @@ void CDevManagerUI::ApplyFilter()
     // The new rows are made below the old ones and take over the cells of a device's old row, each cell
     // touched once; then the old rows go. The table ends as emptying it and adding the rows would leave it.
     const int nOldRows = m_pTable->rowCount();
+    // Devices that are not shown again are never looked up; their rows simply go.
+    m_mapOldRows.reserve(static_cast<size_t>(nOldRows));
+    for (int nRow = 0; nRow < nOldRows; ++nRow)
     {
-        const std::unordered_set<const IDevice*> setShown(vecShown.begin(), vecShown.end());
-        m_mapOldRows.reserve(vecShown.size());
-        for (int nRow = 0; nRow < nOldRows; ++nRow)
-        {
-            const IDevice* pDevice = RowDevice(nRow);
-            if (pDevice && setShown.count(pDevice) != 0)
-                m_mapOldRows.emplace(pDevice, nRow);
-        }
+        if (const IDevice* pDevice = RowDevice(nRow))
+            m_mapOldRows.emplace(pDevice, nRow);
     }
     RemoveOperateWidgets();
     ResetTableState();
