@@ -154,6 +154,18 @@ void CDevManagerUI::ApplyFilter()
             vecShown.push_back(pDevice);
     }
     vecShown = TableRowOrder(vecShown);
+    if (vecShown.empty())
+    {
+        // No cell is kept: emptying the table is all.
+        DoCommand("Filter", QVariant());
+        SyncOperateWidgets();
+        if (isVisible())
+        {
+            SlotResizeDeviceColumns();
+            m_pResizeTimer->start();
+        }
+        return;
+    }
 
     // The new rows are made below the old ones and take over the cells of a device's old row, each cell
     // touched once; then the old rows go. The table ends as emptying it and adding the rows would leave it.
@@ -170,8 +182,7 @@ void CDevManagerUI::ApplyFilter()
     // The widgets and column widths are brought up to date once, after the last row.
     m_bAddingMany = true;
     // Shown before the rows come: showing it later would lay out every row once more.
-    if (!vecShown.empty())
-        m_pTableStack->setCurrentWidget(m_pTable);
+    m_pTableStack->setCurrentWidget(m_pTable);
     m_pTable->setRowCount(nOldRows + static_cast<int>(vecShown.size()));
     m_nPreparedRow = nOldRows;
     {
@@ -192,8 +203,6 @@ void CDevManagerUI::ApplyFilter()
     // As after emptying the table: nothing selected or current, the view at the top.
     m_pTable->selectionModel()->clear();
     m_pTable->scrollToTop();
-    if (vecShown.empty())
-        m_pTableStack->setCurrentWidget(m_pLabNull);
     m_pTable->viewport()->update();
     m_nPreparedRow = -1;
     m_bAddingMany = false;
