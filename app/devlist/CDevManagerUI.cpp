@@ -366,16 +366,26 @@ void CDevManagerUI::SetContext(void* first, void* second)
 
 void CDevManagerUI::ClearTable()
 {
+    RemoveOperateWidgets();
+    m_pTable->clearContents();
+    m_pTable->setRowCount(0);
+    m_pTableStack->setCurrentWidget(m_pLabNull);
+    ResetTableState();
+}
+
+void CDevManagerUI::RemoveOperateWidgets()
+{
     for (const QPersistentModelIndex& index : m_lstWidgetRows)
     {
         if (index.isValid())
             m_pTable->removeCellWidget(index.row(), COL_OPERATE);
     }
     m_lstWidgetRows.clear();
+}
+
+void CDevManagerUI::ResetTableState()
+{
     m_bRowsInInsertOrder = true;
-    m_pTable->clearContents();
-    m_pTable->setRowCount(0);
-    m_pTableStack->setCurrentWidget(m_pLabNull);
     SetHeaderChecked(false);
     SetCountText(0);
     m_nSortColumn = -1;
@@ -603,6 +613,22 @@ void CDevManagerUI::SetRowButtonsEnabled(int nRow, bool bEnabled)
     }
 }
 
+void CDevManagerUI::ResetKeptItem(QTableWidgetItem* pItem, int nColumn, bool bKeepForeground)
+{
+    // The roles the page sets on a cell after making it, less those a new cell of the column gets anyway. The
+    // check state and the operation column's roles live only on their own column, which sets them anew.
+    const int ROLES[] = {Qt::ForegroundRole, Qt::BackgroundRole, Qt::UserRole, Qt::UserRole + 1};
+    for (const int nRole : ROLES)
+    {
+        const bool bSetAnew = (nRole == Qt::ForegroundRole && bKeepForeground && nColumn <= COL_VERSION) ||
+                              (nRole == Qt::UserRole && nColumn == COL_IP) ||
+                              (nRole == Qt::UserRole + 1 && (nColumn == COL_MAC || nColumn == COL_VERSION));
+        // Only a cell that has the role is touched: the same value again costs nothing.
+        if (!bSetAnew && pItem->data(nRole).isValid())
+            pItem->setData(nRole, QVariant());
+    }
+}
+
 void CDevManagerUI::AddDevice(IDevice* pDevice)
 {
     if (!pDevice)
@@ -629,30 +655,39 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
         m_pTableStack->setCurrentWidget(m_pTable);
 
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
-    auto* pCheck = new QTableWidgetItem;
+    // A filter hands back the cells the device's row had: they get the same data as new ones would.
+    ROW_ITEMS arrKept{};
+    const bool bKept = m_nPreparedRow >= 0 && TakeKeptRow(pDevice, arrKept);
+    auto textItem = [&](int nColumn, const QString& strText, int nSortKind) -> QTableWidgetItem* {
+        if (!bKept)
+            return new CDeviceTableSortItem(strText, nSortKind);
+        arrKept[nColumn]->setText(strText);
+        return arrKept[nColumn];
+    };
+    QTableWidgetItem* pCheck = bKept ? arrKept[COL_CHECK] : new QTableWidgetItem;
     pCheck->setCheckState(Qt::Unchecked);
     m_pTable->setItem(nRow, COL_CHECK, pCheck);
-    m_pTable->setItem(nRow, COL_NO, new CRowNumberItem);
-    m_pTable->setItem(nRow, COL_STATE, new CDeviceTableSortItem(StateText(pDevice), SORT_TEXT));
-    m_pTable->setItem(nRow, COL_TYPE, new CDeviceTableSortItem(strType, SORT_TEXT));
-    m_pTable->setItem(nRow, COL_MODEL, new CDeviceTableSortItem(RecordText(stInfo.szDetailTypeEx), SORT_TEXT));
-    auto* pIPItem = new CDeviceTableSortItem(strIP, SORT_IP);
+    m_pTable->setItem(nRow, COL_NO, bKept ? arrKept[COL_NO] : new CRowNumberItem);
+    m_pTable->setItem(nRow, COL_STATE, textItem(COL_STATE, StateText(pDevice), SORT_TEXT));
+    m_pTable->setItem(nRow, COL_TYPE, textItem(COL_TYPE, strType, SORT_TEXT));
+    m_pTable->setItem(nRow, COL_MODEL, textItem(COL_MODEL, RecordText(stInfo.szDetailTypeEx), SORT_TEXT));
+    QTableWidgetItem* pIPItem = textItem(COL_IP, strIP, SORT_IP);
     pIPItem->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pIPItem);
-    m_pTable->setItem(nRow, COL_PORT, new CDeviceTableSortItem(strPort, SORT_PORT));
+    m_pTable->setItem(nRow, COL_PORT, textItem(COL_PORT, strPort, SORT_PORT));
     const QString strMac = RecordText(stInfo.szMac).toLower();
-    auto* pMacItem = new CDeviceTableSortItem(strMac, SORT_MAC);
+    QTableWidgetItem* pMacItem = textItem(COL_MAC, strMac, SORT_MAC);
     pMacItem->setData(Qt::UserRole + 1, MacKey(strMac));
     m_pTable->setItem(nRow, COL_MAC, pMacItem);
-    m_pTable->setItem(nRow, COL_SERIAL_NO, new CDeviceTableSortItem(SerialText(pDevice), SORT_TEXT));
+    m_pTable->setItem(nRow, COL_SERIAL_NO, textItem(COL_SERIAL_NO, SerialText(pDevice), SORT_TEXT));
     const QString strVersion = GetVersionText(pDevice);
-    auto* pVersionItem = new CDeviceTableSortItem(strVersion, SORT_VERSION);
+    QTableWidgetItem* pVersionItem = textItem(COL_VERSION, strVersion, SORT_VERSION);
     pVersionItem->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
     m_pTable->setItem(nRow, COL_VERSION, pVersionItem);
 
     // A factory-new device is grey and offers none of its row's operations until it is initialised.
     const bool bNotInitialized = IsUninitialised(pDevice);
-    auto* pState = new QTableWidgetItem;
+    QTableWidgetItem* pState = bKept ? arrKept[COL_OPERATE] : new QTableWidgetItem;
     pState->setFlags(Qt::ItemIsEnabled);
     pState->setData(ROLE_BUTTONS_ENABLED, !bNotInitialized);
     pState->setData(ROLE_RESULT_STATUS, -1);

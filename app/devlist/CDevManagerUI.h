@@ -11,8 +11,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDevDetailsUI;
@@ -32,6 +34,7 @@ class QResizeEvent;
 class QShowEvent;
 class QStackedLayout;
 class QTableWidget;
+class QTableWidgetItem;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -187,9 +190,20 @@ private:
     void SetRowForeground(int nRow, const QColor& color);
     void MarkConflictRows(const QString& strIP);
     void ClearTable();
+    void RemoveOperateWidgets();
+    // What emptying the table resets besides the rows: the check-all header, the count, the sort.
+    void ResetTableState();
     // Width a column needs for its texts (0: none); the weights never make it narrower.
     int MinimumColumnWidth(int nColumn) const;
     bool MatchesFilter(IDevice* pDevice, const QString& strText, bool bShowSerialNo) const;
+    using ROW_ITEMS = std::array<QTableWidgetItem*, COL_COUNT>;
+    // Takes the cells of the device's row from before the filter out of the table; false when it had none.
+    bool TakeKeptRow(const IDevice* pDevice, ROW_ITEMS& arrItems);
+    // Asks for the memory a coming row of the filter reads.
+    void PrefetchRow(const IDevice* pDevice) const;
+    // Gives a kept cell back the data of a new one: drops what was set on it after it was made (its colour too
+    // unless the row is to be grey again).
+    static void ResetKeptItem(QTableWidgetItem* pItem, int nColumn, bool bKeepForeground);
     void ShowPageMsg(const QString& strText);
 
     std::string m_strName = "DevManagerUI";
@@ -235,4 +249,7 @@ private:
     bool m_bAddingMany = false;
     // While a filter fills rows it made beforehand: the next of them; -1 otherwise.
     int m_nPreparedRow = -1;
+    // While a filter rebuilds the rows below those it had: each device's row from before, whose cells the new
+    // row takes over. Reusing them spares freeing and making most of the table's cells anew on each filter.
+    std::unordered_map<const IDevice*, int> m_mapOldRows;
 };

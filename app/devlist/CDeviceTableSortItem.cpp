@@ -50,8 +50,12 @@ CDeviceTableSortItem::CDeviceTableSortItem(const QString& strText, int nSortKind
 
 void CDeviceTableSortItem::setData(int role, const QVariant& value)
 {
+    const bool bKeyRole = role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole + 1;
+    // A filter sets the same texts again on the cells it keeps: their keys stay good.
+    if (bKeyRole && QTableWidgetItem::data(role) == value)
+        return;
     QTableWidgetItem::setData(role, value);
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole + 1)
+    if (bKeyRole)
         m_stKey.nGeneration = -1;
 }
 
