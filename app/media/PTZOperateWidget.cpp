@@ -119,7 +119,6 @@ void PTZOperateWidget::InitUI()
     pLayout->addLayout(pPadRow);
     pLayout->addLayout(pSpeedRow);
     pLayout->addStretch();
-
 }
 
 void PTZOperateWidget::SetDevice(CDevice* pDevice)
