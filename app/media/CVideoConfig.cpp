@@ -94,6 +94,7 @@ void CVideoConfig::SetDevice(CDevice* pDevice)
         m_pDevice = pDevice;
         AttachFrameSink(m_pDevice, true);
     }
+    m_pPtzWidget->SetDevice(m_pDevice);
     {
         const QSignalBlocker blocker(m_pComboChannel);
         m_pComboChannel->clear();
@@ -102,7 +103,6 @@ void CVideoConfig::SetDevice(CDevice* pDevice)
             m_pComboChannel->addItem(QString::number(n));
         m_pComboChannel->setCurrentIndex(0);
     }
-    m_pPtzWidget->SetDevice(m_pDevice);
     m_pPtzWidget->SetChannel(0);
     ApplyDeviceRestriction();
 }

@@ -186,6 +186,7 @@ private:
     bool DefaultsAlreadyShown(const Json::Value& jsExposure, bool bExposure, bool bSharpness, int nSharpness) const;
 
     QWidget* m_pContent = nullptr;
+    CVideoInFocusDlg* m_pFocusDlg = nullptr;
     QVideoWidget* m_pVideoWidget = nullptr;
 
     QLabel* m_pLabProfile = nullptr;
@@ -239,7 +240,6 @@ private:
 
     QHBoxLayout* m_pBottomBox = nullptr;
     PTZOperateWidget* m_pPtzWidget = nullptr;
-    CVideoInFocusDlg* m_pFocusDlg = nullptr;
     QGridLayout* m_pSmallGrid = nullptr;
     QGridLayout* m_pMainGrid = nullptr;
 

@@ -69,7 +69,9 @@ void CVideoConfig::SlotSharpnessValueChanged(int /*value*/)
     {
         auto lock = m_pDevice->LockCameraCfg();
         Json::Value& jsDoc = m_pDevice->ImageCache().m_jsSharpness;
-        bTable = jsDoc.isObject() && jsDoc["params"].isObject() && jsDoc["params"]["table"].isArray();
+        // Looked up first without creating members: a document without a table stays as it was read.
+        const Json::Value* pTable = JsonPath(jsDoc, {"params", "table"});
+        bTable = jsDoc.isObject() && pTable && pTable->isArray();
         if (bTable) {
             Json::Value& jsTable = jsDoc["params"]["table"];
             int nIndex = GetCurrentProfile();

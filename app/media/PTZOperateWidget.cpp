@@ -72,6 +72,8 @@ void PTZOperateWidget::InitUI()
     m_pCmbSpeed->setStyleSheet(SPEED_POPUP_STYLE);
     // A styled delegate, so the popup's item height from the style sheet applies.
     m_pCmbSpeed->setItemDelegate(new QStyledItemDelegate(m_pCmbSpeed));
+    connect(m_pWgtBtns, &Zelt::PTZBtns::SignalPressed, this, &PTZOperateWidget::OnBtnDirectionPressed);
+    connect(m_pWgtBtns, &Zelt::PTZBtns::SignalReleased, this, &PTZOperateWidget::OnBtnDirectionReleased);
 
     m_pLblZoom = MakeLabel(this, "lblZoom", tr("Zoom"));
     m_pLblFocus = MakeLabel(this, "lblFocus", tr("Focus"));
@@ -117,9 +119,6 @@ void PTZOperateWidget::InitUI()
     pLayout->addLayout(pPadRow);
     pLayout->addLayout(pSpeedRow);
     pLayout->addStretch();
-
-    connect(m_pWgtBtns, &Zelt::PTZBtns::SignalPressed, this, &PTZOperateWidget::OnBtnDirectionPressed);
-    connect(m_pWgtBtns, &Zelt::PTZBtns::SignalReleased, this, &PTZOperateWidget::OnBtnDirectionReleased);
 }
 
 void PTZOperateWidget::SetDevice(CDevice* pDevice)

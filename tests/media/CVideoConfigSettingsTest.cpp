@@ -366,6 +366,7 @@ TEST_F(CVideoConfigSettingsTest, SharpnessExtendsTheTableToFiveEntries)
         {R"({"params": {"table": []}})", 2, true, R"({"Mode": 1, "Sharpness": 33})"},
         {R"({"params": {"table": {"Sharpness": 1}}})", 0, false, nullptr},
         {"null", 0, false, nullptr},
+        {R"({"id": 4})", 0, false, nullptr},
     };
     for (const CASE& c : CASES) {
         Json::Value jsDoc;
@@ -392,6 +393,7 @@ TEST_F(CVideoConfigSettingsTest, SharpnessExtendsTheTableToFiveEntries)
             EXPECT_EQ(jsAfter["params"]["table"][c.nProfile], jsEntry) << c.szDocument;
         } else {
             EXPECT_EQ(Message(), "The Channel Video effect setting is not supported.") << c.szDocument;
+            EXPECT_EQ(jsAfter, jsDoc) << c.szDocument;
         }
         BK_SimClearRequestLog();
         m_pPage->NotifyDlg()->SetMsgText(QString());
