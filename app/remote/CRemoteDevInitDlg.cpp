@@ -15,6 +15,7 @@
 #include "widgets/QPasswordEdit.h"
 #include "widgets/QPasswordLevel.h"
 #include "widgets/RangeValidator.h"
+#include "widgets/ResultCellText.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -465,10 +466,9 @@ void CRemoteDevInitDlg::SetRowResult(int nRow, bool bOk, int nOperate)
         pButton->show();
     }
     const QString strMac = m_pTable->item(nRow, 5)->text();
-    m_pTable->item(nRow, 0)->setData(Qt::UserRole, QString("%1|%2|%3")
-                                                       .arg(strMac)
-                                                       .arg(GetOperateTypeText(static_cast<EMUN_OPERATE_TYPE>(nOperate)))
-                                                       .arg(strResult));
+    m_pTable->item(nRow, 0)->setData(
+        Qt::UserRole,
+        MakeResultText(strMac, GetOperateTypeText(static_cast<EMUN_OPERATE_TYPE>(nOperate)), strResult));
     m_pTable->item(nRow, 0)->setData(Qt::UserRole + 1, bOk);
 }
 
@@ -534,9 +534,7 @@ void CRemoteDevInitDlg::SlotMsgDetailsClicked()
         if (!pCell || pCell->findChild<QToolButton*>("btnResult") != sender())
             continue;
         m_pTable->selectRow(nRow);
-        const QStringList lst = m_pTable->item(nRow, 0)->data(Qt::UserRole).toString().split('|');
-        if (lst.size() >= 3)
-            CResultDetailsDlg::ShowResult(lst[0], lst[1], lst[2]);
+        CResultDetailsDlg::ShowResultText(m_pTable->item(nRow, 0)->data(Qt::UserRole).toString());
         return;
     }
 }
