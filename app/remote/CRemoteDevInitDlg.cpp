@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegExpValidator>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -41,8 +40,6 @@
 
 namespace {
 
-const char IP_PATTERN[] = "\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
-                          "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b";
 const char OK_ICON[] = ":/VdProvix/Resources/Skin/ok.png";
 const char ERROR_ICON[] = ":/VdProvix/Resources/Skin/error.png";
 const int RESET_WAY_NONE = 0;
@@ -376,9 +373,8 @@ bool CRemoteDevInitDlg::CheckAddressPage()
     m_nStep = m_pEditStep->text().toInt(nullptr, 10);
     m_stModify = REMOTE_IP_MODIFY_INFO();
     if (m_pRadStatic->isChecked()) {
-        const QRegularExpression reIP(QString("^(?:%1)$").arg(IP_PATTERN));
         for (const QString& strText : {strIP, strMask, strGateway}) {
-            if (!reIP.match(strText).hasMatch()) {
+            if (!MatchesWholeIPv4(strText)) {
                 ShowNotice(tr("The IP address, the gateway or the subnet mask is not valid."));
                 return false;
             }
