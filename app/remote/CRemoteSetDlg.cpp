@@ -3,6 +3,7 @@
 #include "CRemoteChnlCfgDlg.h"
 #include "CRemoteDevInitDlg.h"
 #include "RemoteDialogRunner.h"
+#include "RemoteTableAccess.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -167,26 +168,14 @@ CDevice* CRemoteSetDlg::GetDevice() const
 
 REMOTE_TABLE_COPY CRemoteSetDlg::CopyTable() const
 {
-    REMOTE_TABLE_COPY st;
     CDevice* pDevice = GetDevice();
-    if (!pDevice)
-        return st;
-    CDevice::REMOTE_TABLES& stTables = pDevice->RemoteTables();
-    std::lock_guard<std::mutex> lock(pDevice->RemoteTableLock());
-    st.vecRecords = stTables.m_stRemoteCameras;
-    st.nCount = stTables.m_nRemoteCameraCount;
-    return st;
+    return pDevice ? CopyRemoteTable(*pDevice) : REMOTE_TABLE_COPY();
 }
 
 void CRemoteSetDlg::CommitTable(const REMOTE_TABLE_COPY& st)
 {
-    CDevice* pDevice = GetDevice();
-    if (!pDevice)
-        return;
-    CDevice::REMOTE_TABLES& stTables = pDevice->RemoteTables();
-    std::lock_guard<std::mutex> lock(pDevice->RemoteTableLock());
-    stTables.m_stRemoteCameras = st.vecRecords;
-    stTables.m_nRemoteCameraCount = st.nCount;
+    if (CDevice* pDevice = GetDevice())
+        CommitRemoteTable(*pDevice, st);
 }
 
 void CRemoteSetDlg::ShowMessage(const QString& strText)
