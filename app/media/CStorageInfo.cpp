@@ -4,6 +4,7 @@
 #include "device/CDeviceManager.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
+#include "widgets/CentredItem.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/StyledWidgets.h"
 
@@ -61,13 +62,6 @@ QString StateText(int nState)
     case 2: return CStorageInfo::tr("Disk Error");
     default: return CStorageInfo::tr("Unknown");
     }
-}
-
-QStandardItem* CentredItem(const QString& strText)
-{
-    auto* pItem = new QStandardItem(strText);
-    pItem->setTextAlignment(Qt::AlignCenter);
-    return pItem;
 }
 
 // A SMART counter as the panel shows it; bWide also takes unsigned (full 64-bit) and floating values.
@@ -263,9 +257,10 @@ void CStorageInfo::FillDiskTable()
             const QString strSpace = QString("%1G/%2G")
                                          .arg(pDisk->dFreeSpace / GIB, 0, 'f', 2)
                                          .arg(pDisk->dTotalSpace / GIB, 0, 'f', 2);
-            m_pModelDisks->insertRow(i, {CentredItem(tr("HDD") + QString::number(i + 1)),
-                                         CentredItem(RightText(pDisk->nGroup)), CentredItem(StateText(pDisk->nState)),
-                                         CentredItem(strSpace), new QStandardItem()});
+            m_pModelDisks->insertRow(i, {CreateCentredItem(tr("HDD") + QString::number(i + 1)),
+                                         CreateCentredItem(RightText(pDisk->nGroup)),
+                                         CreateCentredItem(StateText(pDisk->nState)), CreateCentredItem(strSpace),
+                                         new QStandardItem()});
             auto* pCell = new QWidget();
             auto* pBox = new QHBoxLayout(pCell);
             pBox->setContentsMargins(5, 0, 5, 0);

@@ -1,6 +1,6 @@
 #include "CRemoteChnlCfgDlg.h"
 
-#include "RemoteTableRules.h"
+#include "RemoteTableAccess.h"
 
 #include "device/CDevice.h"
 
@@ -329,13 +329,7 @@ bool CRemoteChnlCfgDlg::IsAddressUsed(const std::string& strAddress, int nPort)
 {
     if (!m_pDevice)
         return false;
-    REMOTE_TABLE_COPY st;
-    {
-        CDevice::REMOTE_TABLES& stTables = m_pDevice->RemoteTables();
-        std::lock_guard<std::mutex> lock(m_pDevice->RemoteTableLock());
-        st.vecRecords = stTables.m_stRemoteCameras;
-        st.nCount = stTables.m_nRemoteCameraCount;
-    }
+    const REMOTE_TABLE_COPY st = CopyRemoteTable(*m_pDevice);
     for (int i = 0; i < st.nCount; ++i) {
         const REMOTE_CAMERA_INFO& r = st.vecRecords[static_cast<size_t>(i)];
         if (!r.Enable || r.Address != strAddress || r.Port != nPort)
@@ -400,14 +394,7 @@ void CRemoteChnlCfgDlg::OnBtnClickOK()
         return;
     }
     if (m_bAddMode && m_pDevice && r.ProtocolType == ONVIF && r.ChannelCount > 1) {
-        REMOTE_TABLE_COPY st;
-        {
-            CDevice::REMOTE_TABLES& stTables = m_pDevice->RemoteTables();
-            std::lock_guard<std::mutex> lock(m_pDevice->RemoteTableLock());
-            st.vecRecords = stTables.m_stRemoteCameras;
-            st.nCount = stTables.m_nRemoteCameraCount;
-        }
-        if (static_cast<int>(RemoteTableRules::FreeRecords(st).size()) < r.ChannelCount) {
+        if (static_cast<int>(RemoteTableRules::FreeRecords(CopyRemoteTable(*m_pDevice)).size()) < r.ChannelCount) {
             ShowMessage(tr("No enough free channel!"));
             return;
         }

@@ -15,6 +15,7 @@
 #include "widgets/QPasswordEdit.h"
 #include "widgets/QPasswordLevel.h"
 #include "widgets/RangeValidator.h"
+#include "widgets/ResultCellText.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegExpValidator>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTableWidget>
@@ -40,8 +40,6 @@
 
 namespace {
 
-const char IP_PATTERN[] = "\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
-                          "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b";
 const char OK_ICON[] = ":/VdProvix/Resources/Skin/ok.png";
 const char ERROR_ICON[] = ":/VdProvix/Resources/Skin/error.png";
 const int RESET_WAY_NONE = 0;
@@ -375,9 +373,8 @@ bool CRemoteDevInitDlg::CheckAddressPage()
     m_nStep = m_pEditStep->text().toInt(nullptr, 10);
     m_stModify = REMOTE_IP_MODIFY_INFO();
     if (m_pRadStatic->isChecked()) {
-        const QRegularExpression reIP(QString("^(?:%1)$").arg(IP_PATTERN));
         for (const QString& strText : {strIP, strMask, strGateway}) {
-            if (!reIP.match(strText).hasMatch()) {
+            if (!MatchesWholeIPv4(strText)) {
                 ShowNotice(tr("The IP address, the gateway or the subnet mask is not valid."));
                 return false;
             }
@@ -465,10 +462,9 @@ void CRemoteDevInitDlg::SetRowResult(int nRow, bool bOk, int nOperate)
         pButton->show();
     }
     const QString strMac = m_pTable->item(nRow, 5)->text();
-    m_pTable->item(nRow, 0)->setData(Qt::UserRole, QString("%1|%2|%3")
-                                                       .arg(strMac)
-                                                       .arg(GetOperateTypeText(static_cast<EMUN_OPERATE_TYPE>(nOperate)))
-                                                       .arg(strResult));
+    m_pTable->item(nRow, 0)->setData(
+        Qt::UserRole,
+        MakeResultText(strMac, GetOperateTypeText(static_cast<EMUN_OPERATE_TYPE>(nOperate)), strResult));
     m_pTable->item(nRow, 0)->setData(Qt::UserRole + 1, bOk);
 }
 
@@ -534,9 +530,7 @@ void CRemoteDevInitDlg::SlotMsgDetailsClicked()
         if (!pCell || pCell->findChild<QToolButton*>("btnResult") != sender())
             continue;
         m_pTable->selectRow(nRow);
-        const QStringList lst = m_pTable->item(nRow, 0)->data(Qt::UserRole).toString().split('|');
-        if (lst.size() >= 3)
-            CResultDetailsDlg::ShowResult(lst[0], lst[1], lst[2]);
+        CResultDetailsDlg::ShowResultText(m_pTable->item(nRow, 0)->data(Qt::UserRole).toString());
         return;
     }
 }

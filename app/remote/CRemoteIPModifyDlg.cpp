@@ -14,14 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-
-namespace {
-
-const char IP_PATTERN[] = "\\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.){3}"
-                          "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\b";
-
-} // namespace
 
 CRemoteIPModifyDlg::CRemoteIPModifyDlg(QWidget* parent)
     : CBaseDlg(parent)
@@ -138,9 +130,8 @@ void CRemoteIPModifyDlg::SlotBtnOKClicked()
         accept();
         return;
     }
-    const QRegularExpression reIP(QString("^(?:%1)$").arg(IP_PATTERN));
     for (const QString& strText : {m_strIP, m_strMask, m_strGateway}) {
-        if (!reIP.match(strText).hasMatch()) {
+        if (!MatchesWholeIPv4(strText)) {
             m_pNotifyDlg->ShowMsg(tr("The IP address, the gateway or the subnet mask is not valid."), NOTIFY_OK,
                                   false);
             return;

@@ -3,10 +3,12 @@
 #include "CRemoteChnlCfgDlg.h"
 #include "CRemoteDevInitDlg.h"
 #include "RemoteDialogRunner.h"
+#include "RemoteTableAccess.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
 
+#include "widgets/CentredItem.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QCheckBoxHeader.h"
 
@@ -35,13 +37,6 @@ const double SEARCH_WIDTHS[COLUMN_COUNT] = {0.03, 0.04, 0.04, 0.08, 0.11, 0.06, 
 const double CHANNEL_WIDTHS[COLUMN_COUNT] = {0.03, 0.06, 0.04, 0.04, 0.08, 0.11, 0.05, 0.15, 0.10, 0.15, 0.15};
 const char EDIT_ICON[] = ":/VdProvix/Resources/Skin/edit_n.png";
 const char DELETE_ICON[] = ":/VdProvix/Resources/Skin/delete_n.png";
-
-QStandardItem* CentredItem(const QString& strText)
-{
-    auto* pItem = new QStandardItem(strText);
-    pItem->setTextAlignment(Qt::AlignCenter);
-    return pItem;
-}
 
 QPushButton* MakeButton(const QString& strText, const char* szName, QWidget* parent)
 {
@@ -167,26 +162,14 @@ CDevice* CRemoteSetDlg::GetDevice() const
 
 REMOTE_TABLE_COPY CRemoteSetDlg::CopyTable() const
 {
-    REMOTE_TABLE_COPY st;
     CDevice* pDevice = GetDevice();
-    if (!pDevice)
-        return st;
-    CDevice::REMOTE_TABLES& stTables = pDevice->RemoteTables();
-    std::lock_guard<std::mutex> lock(pDevice->RemoteTableLock());
-    st.vecRecords = stTables.m_stRemoteCameras;
-    st.nCount = stTables.m_nRemoteCameraCount;
-    return st;
+    return pDevice ? CopyRemoteTable(*pDevice) : REMOTE_TABLE_COPY();
 }
 
 void CRemoteSetDlg::CommitTable(const REMOTE_TABLE_COPY& st)
 {
-    CDevice* pDevice = GetDevice();
-    if (!pDevice)
-        return;
-    CDevice::REMOTE_TABLES& stTables = pDevice->RemoteTables();
-    std::lock_guard<std::mutex> lock(pDevice->RemoteTableLock());
-    stTables.m_stRemoteCameras = st.vecRecords;
-    stTables.m_nRemoteCameraCount = st.nCount;
+    if (CDevice* pDevice = GetDevice())
+        CommitRemoteTable(*pDevice, st);
 }
 
 void CRemoteSetDlg::ShowMessage(const QString& strText)
@@ -282,7 +265,7 @@ void CRemoteSetDlg::FillChannelList()
             pCheck->setCheckState(Qt::Unchecked);
             pCheck->setData(i, Qt::UserRole);
             lstItems << pCheck;
-            QStandardItem* pChannel = CentredItem(QString::number(r.UniqueChannel + 1));
+            QStandardItem* pChannel = CreateCentredItem(QString::number(r.UniqueChannel + 1));
             pChannel->setData(r.UniqueChannel, Qt::UserRole);
             lstItems << pChannel;
             auto* pEdit = new QStandardItem();
@@ -290,13 +273,13 @@ void CRemoteSetDlg::FillChannelList()
             auto* pDelete = new QStandardItem();
             pDelete->setEditable(false);
             lstItems << pEdit << pDelete;
-            lstItems << CentredItem(r.Online ? tr("Online") : tr("Offline"));
-            lstItems << CentredItem(QString::fromUtf8(r.Address.c_str()));
-            lstItems << CentredItem(QString::number(r.Port));
-            lstItems << CentredItem(QString::fromUtf8(r.Name.c_str()));
-            lstItems << CentredItem(QString::number(r.Channel + 1));
-            lstItems << CentredItem(QString::fromUtf8(r.ChannelName.c_str()));
-            lstItems << CentredItem(QString::fromUtf8(r.SerialNo.c_str()));
+            lstItems << CreateCentredItem(r.Online ? tr("Online") : tr("Offline"));
+            lstItems << CreateCentredItem(QString::fromUtf8(r.Address.c_str()));
+            lstItems << CreateCentredItem(QString::number(r.Port));
+            lstItems << CreateCentredItem(QString::fromUtf8(r.Name.c_str()));
+            lstItems << CreateCentredItem(QString::number(r.Channel + 1));
+            lstItems << CreateCentredItem(QString::fromUtf8(r.ChannelName.c_str()));
+            lstItems << CreateCentredItem(QString::fromUtf8(r.SerialNo.c_str()));
             m_pChannelModel->appendRow(lstItems);
         }
         m_bFilling = false;

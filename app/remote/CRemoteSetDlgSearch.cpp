@@ -11,6 +11,7 @@
 #include "foundation/FoundationConstants.h"
 #include "foundation/ProtocolTexts.h"
 
+#include "widgets/CentredItem.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QCheckBoxHeader.h"
 
@@ -45,13 +46,6 @@ int ShownPort(const REMOTE_SEARCH_RESULT& st)
 {
     const int nRaw = st.nPort < 0 ? 0 : st.nPort;
     return st.byPortMarker == 4 && st.wAltPort != 0 ? st.wAltPort : nRaw;
-}
-
-QStandardItem* CentredItem(const QString& strText)
-{
-    auto* pItem = new QStandardItem(strText);
-    pItem->setTextAlignment(Qt::AlignCenter);
-    return pItem;
 }
 
 } // namespace
@@ -108,31 +102,31 @@ void CRemoteSetDlg::FillSearchResultRow(int nRow, const REMOTE_SEARCH_RESULT& st
     pCheck->setCheckable(true);
     pCheck->setCheckState(eCheck);
     m_pSearchModel->setItem(nRow, 0, pCheck);
-    m_pSearchModel->setItem(nRow, 1, CentredItem(QString::number(nRow + 1)));
+    m_pSearchModel->setItem(nRow, 1, CreateCentredItem(QString::number(nRow + 1)));
     auto* pEdit = new QStandardItem();
     pEdit->setEditable(false);
     m_pSearchModel->setItem(nRow, 2, pEdit);
-    QStandardItem* pState = CentredItem(bInitialized ? tr("Initalized") : tr("Not initialized"));
+    QStandardItem* pState = CreateCentredItem(bInitialized ? tr("Initalized") : tr("Not initialized"));
     pState->setData(bInitialized, ROLE_INITIALIZED);
     m_pSearchModel->setItem(nRow, 3, pState);
-    QStandardItem* pIP = CentredItem(QString::fromUtf8(Field(st.szIP, sizeof(st.szIP)).c_str()));
+    QStandardItem* pIP = CreateCentredItem(QString::fromUtf8(Field(st.szIP, sizeof(st.szIP)).c_str()));
     pIP->setData(QString::fromUtf8(Field(st.szSubmask, sizeof(st.szSubmask)).c_str()), Qt::UserRole);
     pIP->setData(QString::fromUtf8(Field(st.szGateway, sizeof(st.szGateway)).c_str()), Qt::UserRole + 1);
     m_pSearchModel->setItem(nRow, 4, pIP);
-    QStandardItem* pProtocol = CentredItem(GetProtocolDisplayName(nProtocol));
+    QStandardItem* pProtocol = CreateCentredItem(GetProtocolDisplayName(nProtocol));
     pProtocol->setData(nProtocol, Qt::UserRole);
     m_pSearchModel->setItem(nRow, 5, pProtocol);
-    QStandardItem* pModel = CentredItem(QString::fromUtf8(Field(st.szDevType, sizeof(st.szDevType)).c_str()));
+    QStandardItem* pModel = CreateCentredItem(QString::fromUtf8(Field(st.szDevType, sizeof(st.szDevType)).c_str()));
     pModel->setData(st.nVideoInputCount < 2 ? 1 : st.nVideoInputCount, Qt::UserRole);
     m_pSearchModel->setItem(nRow, 6, pModel);
-    m_pSearchModel->setItem(nRow, 7, CentredItem(QString::fromUtf8(Field(st.szMac, sizeof(st.szMac)).c_str())));
-    QStandardItem* pPort = CentredItem(QString::number(ShownPort(st)));
+    m_pSearchModel->setItem(nRow, 7, CreateCentredItem(QString::fromUtf8(Field(st.szMac, sizeof(st.szMac)).c_str())));
+    QStandardItem* pPort = CreateCentredItem(QString::number(ShownPort(st)));
     pPort->setData(st.nPort < 0 ? 0 : st.nPort, Qt::UserRole);
     m_pSearchModel->setItem(nRow, 8, pPort);
-    m_pSearchModel->setItem(nRow, 9,
-                            CentredItem(QString::fromLocal8Bit(Field(st.szDevName, sizeof(st.szDevName)).c_str())));
+    m_pSearchModel->setItem(
+        nRow, 9, CreateCentredItem(QString::fromLocal8Bit(Field(st.szDevName, sizeof(st.szDevName)).c_str())));
     m_pSearchModel->setItem(nRow, 10,
-                            CentredItem(QString::fromUtf8(Field(st.szSerialNo, sizeof(st.szSerialNo)).c_str())));
+                            CreateCentredItem(QString::fromUtf8(Field(st.szSerialNo, sizeof(st.szSerialNo)).c_str())));
     if (!bInitialized) {
         for (int nColumn = 0; nColumn < 10; ++nColumn)
             m_pSearchModel->item(nRow, nColumn)->setForeground(QBrush(UNINITIALIZED_TEXT));

@@ -1,4 +1,5 @@
 #include "CDeviceTestBase.h"
+#include "RecordPlanTestText.h"
 
 #include "WaitUntil.h"
 
@@ -27,14 +28,6 @@
 namespace {
 
 const int H = 3600;
-
-std::string DayText(const DAY_PLAN& day)
-{
-    std::string strText;
-    for (const ST_TIME_SECTION& st : day)
-        strText += FormatSectionText(st) + ";";
-    return strText;
-}
 
 const std::string EMPTY = "0 00:00:00-23:59:59;";
 

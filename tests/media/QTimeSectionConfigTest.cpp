@@ -1,4 +1,5 @@
 #include "CVdTestBase.h"
+#include "RecordPlanTestText.h"
 
 #include "media/QTimeSectionConfig.h"
 
@@ -12,14 +13,6 @@
 namespace {
 
 const int H = 3600;
-
-std::string DayText(const DAY_PLAN& day)
-{
-    std::string strText;
-    for (const ST_TIME_SECTION& st : day)
-        strText += FormatSectionText(st) + ";";
-    return strText;
-}
 
 const std::string DIALOG_EMPTY = "0 00:00:00-23:59:00;";
 

@@ -1,3 +1,6 @@
+#include "RecordPlanTestText.h"
+
+#include "device/JsonAccess.h"
 #include "media/RecordPlanModel.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +16,8 @@ const int H = 3600;
 Json::Value ParseJson(const char* szText)
 {
     Json::Value js;
-    Json::CharReaderBuilder builder;
-    std::string strErrors;
-    std::unique_ptr<Json::CharReader> pReader(builder.newCharReader());
-    const std::string strText(szText);
-    EXPECT_TRUE(pReader->parse(strText.data(), strText.data() + strText.size(), &js, &strErrors)) << strErrors;
+    EXPECT_TRUE(::ParseJson(szText, js)) << szText;
     return js;
-}
-
-std::string DayText(const DAY_PLAN& day)
-{
-    std::string strText;
-    for (const ST_TIME_SECTION& st : day)
-        strText += FormatSectionText(st) + ";";
-    return strText;
 }
 
 DAY_PLAN Day(std::initializer_list<ST_TIME_SECTION> lstSections)
