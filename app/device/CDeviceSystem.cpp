@@ -2,6 +2,7 @@
 
 #include "CDeviceManager.h"
 #include "DeviceConstants.h"
+#include "FieldText.h"
 #include "JsonAccess.h"
 
 #include "foundation/AddressHelpers.h"
@@ -67,12 +68,6 @@ uint32_t SdkFailure()
 uint32_t LoginFailure(int nErr)
 {
     return nErr != 0 ? static_cast<uint32_t>(nErr) : static_cast<uint32_t>(ERR_FAILED);
-}
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
 }
 
 template <size_t N>
