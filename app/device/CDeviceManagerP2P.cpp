@@ -4,6 +4,7 @@
 #include "CDevice.h"
 #include "DeviceConstants.h"
 #include "FieldText.h"
+#include "JsonAccess.h"
 
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -76,10 +76,7 @@ int CDeviceManager::PollingLoginDev(const char* szPid, const char* szSerial, con
     if (nInfo == P2P_OK) {
         szInfo[P2P_INFO_BUFFER - 1] = '\0';
         Json::Value jsInfo;
-        Json::CharReaderBuilder builder;
-        std::string strErrors;
-        std::istringstream stream(szInfo);
-        if (Json::parseFromStream(builder, stream, &jsInfo, &strErrors) && jsInfo.isObject()) {
+        if (ParseJson(szInfo, jsInfo) && jsInfo.isObject()) {
             if (jsInfo["randsalt"].isString())
                 strRandSalt = jsInfo["randsalt"].asString();
             if (jsInfo["devp2pver"].isString())
