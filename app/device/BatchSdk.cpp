@@ -24,7 +24,7 @@ void CopyField(char* szDest, size_t nDestSize, const char* szSource)
 
 int32_t LimitChannels(int32_t nCount)
 {
-    return std::max(0, std::min(nCount, MAX_CHANNELS));
+    return std::max(0, std::min(nCount, DevConst::MAX_CHANNELS));
 }
 
 // The result block of one search by address: what is wanted and the first matching answer.
@@ -70,7 +70,7 @@ LOGIN_RESULT Login(const std::string& strIP, int nPort, const std::string& strUs
 {
     LOGIN_RESULT stResult;
     if (nPort == 0)
-        nPort = DEFAULT_LOGIN_PORT;
+        nPort = DevConst::DEFAULT_LOGIN_PORT;
     if (bRecords || bTls) {
         BK_IN_LOGIN_SECURE stIn = {};
         stIn.dwSize = sizeof(stIn);

@@ -11,8 +11,6 @@ namespace BatchSdk {
 
 // Size of the search record that SearchByIP copies out (the unicast part of the device's search record).
 constexpr int SEARCH_RECORD_SIZE = 1124;
-constexpr int DEFAULT_LOGIN_PORT = 37777;
-constexpr int MAX_CHANNELS = 1024;
 
 // The "AccessFilter" record as the configuration packer reads and writes it (204,820 bytes).
 constexpr int ACCESS_FILTER_MAX = 1024;
@@ -40,7 +38,7 @@ constexpr int CHANNEL_CONNECTED = 2;
 struct LOGIN_RESULT
 {
     int32_t lHandle = 0;
-    int32_t nChannels = 0; // limited to MAX_CHANNELS
+    int32_t nChannels = 0; // limited to DevConst::MAX_CHANNELS
     uint32_t nError = 0;   // 0x70000000 | the SDK's login error, on failure
 };
 

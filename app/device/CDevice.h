@@ -109,6 +109,9 @@ public:
     void StopRemoteSearchHandles();
     void SetRemoteSearchHandles(BK_HANDLE lFirst, BK_HANDLE lSecond);
     std::mutex& CallLock() { return m_mtxCall; }
+    // One JSON RPC on the login handle under the call lock. vecReply holds the reply, zero-terminated even
+    // when it fills the buffer (and then fails to parse).
+    bool SendJsonRpc(const std::string& strRequest, int nReplySize, int nTimeoutMs, std::vector<char>& vecReply);
 
     // Raw-handle operations for holders of a handle without a device (the batch engine's tasks, deleted devices).
     static bool LogoutHandle(BK_HANDLE lHandle);

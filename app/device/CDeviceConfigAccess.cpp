@@ -19,17 +19,19 @@
 // message of an operation, object instances and defaults. Requests and replies may carry passwords, so only
 // method and configuration names are ever logged.
 
+bool CDevice::SendJsonRpc(const std::string& strRequest, int nReplySize, int nTimeoutMs, std::vector<char>& vecReply)
+{
+    // Zeroed, so a reply that fills the buffer is taken as exactly that many bytes.
+    vecReply.assign(static_cast<size_t>(nReplySize) + 1, '\0');
+    std::lock_guard<std::mutex> lock(m_mtxCall);
+    return BK_JsonRpc(GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize, nTimeoutMs);
+}
+
 bool CDevice::ConfigJsonCall(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, CONFIG_RULE eRule,
                              Json::Value& jsReply)
 {
-    const std::string strRequest = WriteStyledJson(jsRequest);
-    // Zeroed, so a reply that fills the buffer is taken as exactly that many bytes (and then fails to parse).
-    std::vector<char> vecReply(static_cast<size_t>(nReplySize) + 1, '\0');
-    bool bCalled = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mtxCall);
-        bCalled = BK_JsonRpc(GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize, nTimeoutMs);
-    }
+    std::vector<char> vecReply;
+    const bool bCalled = SendJsonRpc(WriteStyledJson(jsRequest), nReplySize, nTimeoutMs, vecReply);
     const Json::Value* pMethod = JsonPath(jsRequest, {"method"});
     const std::string strMethod = pMethod && pMethod->isString() ? pMethod->asString() : std::string();
     if (!bCalled) {
@@ -52,13 +54,8 @@ bool CDevice::ConfigJsonCall(const Json::Value& jsRequest, int nReplySize, int n
 
 bool CDevice::ConfigJsonText(const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, std::string& strReply)
 {
-    const std::string strRequest = WriteStyledJson(jsRequest);
-    std::vector<char> vecReply(static_cast<size_t>(nReplySize) + 1, '\0');
-    bool bCalled = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mtxCall);
-        bCalled = BK_JsonRpc(GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize, nTimeoutMs);
-    }
+    std::vector<char> vecReply;
+    const bool bCalled = SendJsonRpc(WriteStyledJson(jsRequest), nReplySize, nTimeoutMs, vecReply);
     strReply = bCalled ? std::string(vecReply.data()) : std::string();
     if (!bCalled) {
         const Json::Value* pMethod = JsonPath(jsRequest, {"method"});

@@ -1,17 +1,12 @@
 #include "CDeviceIndex.h"
 
+#include "FieldText.h"
 #include "IDevice.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
 
 } // namespace
 

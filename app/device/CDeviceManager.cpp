@@ -2,6 +2,7 @@
 
 #include "CDevice.h"
 #include "DeviceConstants.h"
+#include "FieldText.h"
 
 #include "foundation/AddressHelpers.h"
 #include "foundation/AppPaths.h"
@@ -75,17 +76,6 @@ void UnicastCallback(const DEVICE_SEARCH_RECORD_UNICAST* pRecord, void* pUser)
     Guarded("unicast answer", [&]() { static_cast<CDeviceManager*>(pUser)->OnUnicastAnswer(&stRecord); });
 }
 
-std::string Text(const char* szText, size_t nSize)
-{
-    return std::string(szText, strnlen(szText, nSize));
-}
-
-template <size_t N>
-std::string Text(const char (&szText)[N])
-{
-    return Text(szText, N);
-}
-
 // Copies at most nMax characters and zero-fills the rest of the field.
 void CopyField(char* szDest, size_t nDestSize, const char* szSource, size_t nMax)
 {
@@ -96,7 +86,7 @@ void CopyField(char* szDest, size_t nDestSize, const char* szSource, size_t nMax
 
 std::string MakeKey(const DEVICE_SEARCH_RECORD& stRecord)
 {
-    std::string strKey = Text(stRecord.szIP) + ":" + std::to_string(GetDevicePort(stRecord));
+    std::string strKey = FieldText(stRecord.szIP) + ":" + std::to_string(GetDevicePort(stRecord));
     if (strKey.size() > 127)
         strKey.resize(127);
     return strKey;
@@ -477,7 +467,7 @@ bool CDeviceManager::IsAddressTaken(const IDevice* pDevice, const std::string& s
         auto itPending = m_mapPendingIP.find(pOther);
         if (itPending != m_mapPendingIP.end())
             return itPending->second == strIP;
-        return Text(pOther->m_stSearchInfo.szIP, 63) == strIP;
+        return FieldText(pOther->m_stSearchInfo.szIP, 63) == strIP;
     };
     for (const auto& entry : m_index.ByIP(strIP)) {
         if (fnHolds(entry.second))
@@ -693,7 +683,7 @@ CDevice* CDeviceManager::FindCallbackDevice(BK_HANDLE lLoginHandle, const char* 
     CDevice* pFound = nullptr;
     if (lLoginHandle == 0) {
         // No handle to match: the later of the devices at the address, as the walk below would find.
-        const CDeviceIndex::BUCKET& vecAt = m_index.ByIP(Text(szIP, sizeof(DEVICE_SEARCH_RECORD::szIP)));
+        const CDeviceIndex::BUCKET& vecAt = m_index.ByIP(FieldText(szIP, sizeof(DEVICE_SEARCH_RECORD::szIP)));
         for (auto it = vecAt.rbegin(); it != vecAt.rend() && !pFound; ++it) {
             if (GetDevicePort(it->second->m_stSearchInfo) == nPort)
                 pFound = static_cast<CDevice*>(it->second);
@@ -877,7 +867,8 @@ void CDeviceManager::MarkIPConflicts()
     for (IDevice* pDevice : m_vecDevice) {
         const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
         const CDeviceIndex::BUCKET& mapSame =
-            pDevice->m_bP2P.load() ? m_index.BySerial(Text(stInfo.szSerialNo)) : m_index.ByIP(Text(stInfo.szIP));
+            pDevice->m_bP2P.load() ? m_index.BySerial(FieldText(stInfo.szSerialNo))
+                                   : m_index.ByIP(FieldText(stInfo.szIP));
         pDevice->m_bIPConflict = mapSame.size() > 1;
     }
 }
@@ -991,9 +982,9 @@ bool CDeviceManager::AddSearchedDevice(const DEVICE_SEARCH_RECORD* pRecord, IDev
         std::memcpy(&pDevice->m_stSearchInfo, pRecord, BK_SEARCH_RECORD_UNICAST_SIZE);
     }
     DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
-    const std::string strIP = Text(stInfo.szIP);
+    const std::string strIP = FieldText(stInfo.szIP);
     pDevice->m_strKey = MakeKey(stInfo);
-    pDevice->m_strDevType = GetDeviceClass(Text(stInfo.szDetailType), Text(stInfo.szDevType));
+    pDevice->m_strDevType = GetDeviceClass(FieldText(stInfo.szDetailType), FieldText(stInfo.szDevType));
     if (m_bBroadcasting.load())
         pDevice->m_bFoundByBroadcast = true;
     const bool bKeep = m_bKeepList.load();
@@ -1004,10 +995,10 @@ bool CDeviceManager::AddSearchedDevice(const DEVICE_SEARCH_RECORD* pRecord, IDev
         CopyField(pDevice->m_szPassword, sizeof(pDevice->m_szPassword), m_strLastPassword.c_str(), 63);
     }
     ApplyIdentity(pDevice, strIP.c_str());
-    if (pDevice->m_bFoundByBroadcast.load() && Text(stInfo.szAnswerMode) != "Multicast" &&
+    if (pDevice->m_bFoundByBroadcast.load() && FieldText(stInfo.szAnswerMode) != "Multicast" &&
         (stInfo.byInitState & 0x03) == 1) {
         std::memset(stInfo.szLocalIP, 0, sizeof(stInfo.szLocalIP));
-        const std::string strMask = stInfo.szMask[0] ? Text(stInfo.szMask) : std::string("255.255.255.0");
+        const std::string strMask = stInfo.szMask[0] ? FieldText(stInfo.szMask) : std::string("255.255.255.0");
         FindLocalIPInSubnet(strIP.c_str(), strMask.c_str(), stInfo.szLocalIP);
     }
     std::vector<IDevice*> vecUpdated;
@@ -1040,10 +1031,10 @@ int CDeviceManager::CheckDeviceInfo(IDevice* pDevice, std::vector<IDevice*>* pUp
     if (!pDevice)
         return static_cast<int>(0xFFFFFFFFu);
     const DEVICE_SEARCH_RECORD& stNew = pDevice->m_stSearchInfo;
-    const std::string strMac = Text(stNew.szMac);
-    const std::string strIP = Text(stNew.szIP);
-    const std::string strDevType = Text(stNew.szDevType);
-    const std::string strDetail = Text(stNew.szDetailType);
+    const std::string strMac = FieldText(stNew.szMac);
+    const std::string strIP = FieldText(stNew.szIP);
+    const std::string strDevType = FieldText(stNew.szDevType);
+    const std::string strDetail = FieldText(stNew.szDetailType);
     if (strMac.empty() || strIP.empty()) {
         qDebug("GetErrInfo::CDeviceManager::CheckDeviceInfo mac:%s, ip:%s", strMac.c_str(), strIP.c_str());
         return static_cast<int>(ERR_EMPTY_IP_MAC);
@@ -1086,7 +1077,7 @@ int CDeviceManager::CheckDeviceInfo(IDevice* pDevice, std::vector<IDevice*>* pUp
     if (bManual) {
         uint64_t nFirstOther = 0;
         if (bP2P) {
-            const CDeviceIndex::BUCKET& mapSameSerial = m_index.BySerial(Text(stNew.szSerialNo));
+            const CDeviceIndex::BUCKET& mapSameSerial = m_index.BySerial(FieldText(stNew.szSerialNo));
             if (!mapSameSerial.empty())
                 nFirstOther = mapSameSerial.begin()->first;
         } else {
@@ -1179,7 +1170,7 @@ void CDeviceManager::UpdateListedDevice(IDevice* pListed, const SEARCH_UPDATE& s
                 Qt::QueuedConnection);
         }
     }
-    if (Text(stNew.szAnswerMode) == "Multicast" && Text(stNew.szLocalIP) != Text(stOld.szLocalIP))
+    if (FieldText(stNew.szAnswerMode) == "Multicast" && FieldText(stNew.szLocalIP) != FieldText(stOld.szLocalIP))
         std::memcpy(stOld.szLocalIP, stNew.szLocalIP, sizeof(stOld.szLocalIP));
 }
 
@@ -1247,7 +1238,7 @@ bool CDeviceManager::LoginDevice(std::string strIP, int nPort, std::string strUs
         CopyField(pDevice->m_szPassword, sizeof(pDevice->m_szPassword), strPassword.c_str(), 63);
         // The class read from the device decides the display type; the record's detail field holds the model
         // here, which would make a device added by address show its model where a found one shows "IPC".
-        pDevice->m_strDevType = GetDeviceClass(Text(stInfo.szDevType), Text(stInfo.szDetailType));
+        pDevice->m_strDevType = GetDeviceClass(FieldText(stInfo.szDevType), FieldText(stInfo.szDetailType));
         if (bTls) {
             stInfo.byLoginMethod = DevConst::LOGIN_METHOD_TLS;
             if (stInfo.wTlsPort == 0)
@@ -1325,7 +1316,7 @@ bool CDeviceManager::GetLoginDeviceInfo(std::string strIP, IDevice* pDevice)
     if (strIP != "127.0.0.1" && nInterfaces >= 2) {
         nIndex = -1;
         for (int i = 0; i < nInterfaces; ++i) {
-            if (Text(stNetwork.stuInterfaces[i].szIP) == strIP) {
+            if (FieldText(stNetwork.stuInterfaces[i].szIP) == strIP) {
                 nIndex = i;
                 break;
             }
@@ -1337,9 +1328,9 @@ bool CDeviceManager::GetLoginDeviceInfo(std::string strIP, IDevice* pDevice)
     if (!bClass && !bP2P)
         return false;
 
-    std::string strType = Upper(Text(pDevice->m_stDevClass.szDevClass));
+    std::string strType = Upper(FieldText(pDevice->m_stDevClass.szDevClass));
     if (strType.empty()) {
-        strType = Upper(Text(pDevice->m_stDevClass.szDevType));
+        strType = Upper(FieldText(pDevice->m_stDevClass.szDevType));
         if (strType.find("IPC") != std::string::npos || strType.find("IP CAMERA") != std::string::npos) {
             strType = "IPC";
         } else if (strType.find("NVR") != std::string::npos) {

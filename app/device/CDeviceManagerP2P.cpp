@@ -3,6 +3,8 @@
 
 #include "CDevice.h"
 #include "DeviceConstants.h"
+#include "FieldText.h"
+#include "JsonAccess.h"
 
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace {
 
@@ -27,11 +28,6 @@ constexpr int P2P_CHANNEL_POLL_MS = 500;
 int P2PCode(int nResult)
 {
     return static_cast<int>(static_cast<uint32_t>(nResult) | RESULT_P2P_BASE);
-}
-
-std::string FieldText(const char* szText, size_t nSize)
-{
-    return std::string(szText, strnlen(szText, nSize));
 }
 
 void CopyCredential(char (&szDest)[64], const std::string& strSource)
@@ -80,10 +76,7 @@ int CDeviceManager::PollingLoginDev(const char* szPid, const char* szSerial, con
     if (nInfo == P2P_OK) {
         szInfo[P2P_INFO_BUFFER - 1] = '\0';
         Json::Value jsInfo;
-        Json::CharReaderBuilder builder;
-        std::string strErrors;
-        std::istringstream stream(szInfo);
-        if (Json::parseFromStream(builder, stream, &jsInfo, &strErrors) && jsInfo.isObject()) {
+        if (ParseJson(szInfo, jsInfo) && jsInfo.isObject()) {
             if (jsInfo["randsalt"].isString())
                 strRandSalt = jsInfo["randsalt"].asString();
             if (jsInfo["devp2pver"].isString())
@@ -216,8 +209,8 @@ bool CDeviceManager::LoginDeviceBySN(std::string strPid, std::string strSerial, 
     CopyCredential(pDevice->m_szPassword, strPassword);
     const DEVICE_SEARCH_RECORD& stInfo = pDevice->m_stSearchInfo;
     // As for an add by address: the record's detail field holds the model here.
-    pDevice->m_strDevType = GetDeviceClass(FieldText(stInfo.szDevType, sizeof(stInfo.szDevType)),
-                                           FieldText(stInfo.szDetailType, sizeof(stInfo.szDetailType)));
+    pDevice->m_strDevType = GetDeviceClass(FieldText(stInfo.szDevType),
+                                           FieldText(stInfo.szDetailType));
     std::vector<IDevice*> vecUpdated;
     nCode = CheckAndAddDevice(pDevice, &vecUpdated);
     if (nCode != 0)

@@ -3,6 +3,7 @@
 #include "CDeviceManager.h"
 #include "CRemoteCameraJson.h"
 #include "DeviceConstants.h"
+#include "FieldText.h"
 #include "JsonAccess.h"
 
 #include "foundation/IClock.h"
@@ -34,11 +35,6 @@ constexpr int INIT_STATUS_RUNNING = 1;
 constexpr int RESET_WAY_PHONE = 1;
 constexpr int RESET_WAY_MAIL = 2;
 constexpr int RESET_WAY_PRESECRET = 3;
-
-std::string FixedText(const char* szText, size_t nSize)
-{
-    return std::string(szText, strnlen(szText, nSize));
-}
 
 } // namespace
 
@@ -217,11 +213,11 @@ bool CDevice::InitRemoteDevices(std::vector<std::string> vecMacs, tagNET_IN_INIT
     jsParams["mode"] = nWay;
     jsParams["usePreSecret"] = nWay == RESET_WAY_PRESECRET;
     if (nWay != RESET_WAY_PRESECRET)
-        jsParams["pwd"] = FixedText(stAccount.szPassword, sizeof(stAccount.szPassword));
+        jsParams["pwd"] = FieldText(stAccount.szPassword);
     if (nWay == RESET_WAY_PHONE)
-        jsParams["contact"] = FixedText(stAccount.szPhone, sizeof(stAccount.szPhone));
+        jsParams["contact"] = FieldText(stAccount.szPhone);
     else if (nWay == RESET_WAY_MAIL)
-        jsParams["contact"] = FixedText(stAccount.szMail, sizeof(stAccount.szMail));
+        jsParams["contact"] = FieldText(stAccount.szMail);
     qDebug("CDevice: remote initialisation of %d cameras starts", static_cast<int>(vecMacs.size()));
     Json::Value jsReply;
     bool bOk = ConfigJsonCall(jsRequest, REMOTE_REPLY_BUFFER, REMOTE_TIMEOUT_MS, RULE_P, jsReply);

@@ -2,6 +2,7 @@
 
 #include "CDeviceManager.h"
 #include "DeviceConstants.h"
+#include "FieldText.h"
 #include "JsonAccess.h"
 
 #include "foundation/AddressHelpers.h"
@@ -67,12 +68,6 @@ uint32_t SdkFailure()
 uint32_t LoginFailure(int nErr)
 {
     return nErr != 0 ? static_cast<uint32_t>(nErr) : static_cast<uint32_t>(ERR_FAILED);
-}
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
 }
 
 template <size_t N>
@@ -154,15 +149,11 @@ namespace {
 
 uint32_t SystemRpc(CDevice& device, const Json::Value& jsRequest, int nReplySize, int nTimeoutMs, Json::Value& jsReply)
 {
-    const std::string strRequest = WriteJson(jsRequest);
-    std::vector<char> vecReply(static_cast<size_t>(nReplySize) + 1, '\0');
-    {
-        std::lock_guard<std::mutex> lock(device.CallLock());
-        if (!BK_JsonRpc(device.GetLoginHandle(), strRequest.c_str(), vecReply.data(), nReplySize, nTimeoutMs)) {
-            const uint32_t nCode = SdkFailure();
-            qDebug("CDevice: %s failed, error 0x%x", jsRequest["method"].asCString(), nCode);
-            return nCode;
-        }
+    std::vector<char> vecReply;
+    if (!device.SendJsonRpc(WriteJson(jsRequest), nReplySize, nTimeoutMs, vecReply)) {
+        const uint32_t nCode = SdkFailure();
+        qDebug("CDevice: %s failed, error 0x%x", jsRequest["method"].asCString(), nCode);
+        return nCode;
     }
     if (!ParseJson(vecReply.data(), jsReply))
         return ERR_FAILED;

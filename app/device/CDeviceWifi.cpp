@@ -40,13 +40,8 @@ bool TextMember(const Json::Value& jsEntry, const char* szKey, std::string& strT
 // The fixed request texts go out as they stand, so they bypass the styled writer of ConfigJsonCall.
 bool SendFixedRequest(CDevice& stDevice, const char* szRequest, int nReplySize, int nTimeoutMs, Json::Value& jsReply)
 {
-    std::vector<char> vecReply(static_cast<size_t>(nReplySize) + 1, '\0');
-    bool bCalled = false;
-    {
-        std::lock_guard<std::mutex> lock(stDevice.CallLock());
-        bCalled = BK_JsonRpc(stDevice.GetLoginHandle(), szRequest, vecReply.data(), nReplySize, nTimeoutMs);
-    }
-    if (!bCalled) {
+    std::vector<char> vecReply;
+    if (!stDevice.SendJsonRpc(szRequest, nReplySize, nTimeoutMs, vecReply)) {
         qDebug("CDevice: fixed request failed, error 0x%x", BK_GetLastError());
         return false;
     }
