@@ -1,5 +1,7 @@
 #include "CDevBatchConfig.h"
 
+#include "BatchCells.h"
+
 #include "device/BatchSdk.h"
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -211,14 +213,6 @@ const char* const SHEET_NAMES[] = {
     QT_TRANSLATE_NOOP("QObject", "Add to Blocklist"),
     QT_TRANSLATE_NOOP("QObject", "Batch Modify Encode"),
 };
-
-// Copies at most N - 1 bytes and zero-terminates.
-template <size_t N>
-void CopyBytes(char (&szField)[N], const QByteArray& baText)
-{
-    std::memset(szField, 0, N);
-    std::memcpy(szField, baText.constData(), std::min(static_cast<size_t>(baText.size()), N - 1));
-}
 
 } // namespace
 
