@@ -1,6 +1,5 @@
 #include "CSystemConfigUI.h"
 
-#include "BatchCells.h"
 #include "CCreatePwdDlg.h"
 #include "CDevBatchConfig.h"
 
@@ -96,7 +95,7 @@ void CSystemConfigUI::SlotBtnOperateXlsxModuleClicked()
         ShowBatchMsg(tr("Batch operation is processing. Please wait..."), false);
         return;
     }
-    auto* pCombo = findChild<QComboBox*>("combOperationType");
+    QComboBox* pCombo = combOperationType;
     if (!pCombo || pCombo->currentIndex() < 0 || pCombo->currentText().trimmed().isEmpty()) {
         ShowBatchMsg(tr("Parameter is not set."), false);
         return;
