@@ -296,15 +296,13 @@ void CDevBatchConfig::RunBatch(QString strPath, ENUM_BATCH_OPS eOp)
         RunRows(eOp, nLastRow);
     }
     int nResult = BATCH_RESULT_OK;
-    if (m_nWrittenRows > 0) {
+    {
         std::lock_guard<std::mutex> lock(m_mtxWorkbook);
-        if (!m_pBook->save()) {
+        if (m_nWrittenRows > 0 && !m_pBook->save()) {
             nResult = BATCH_RESULT_SAVE_FAILED;
             // Kept, so the results can still be saved to another file.
             m_pUnsaved = std::move(m_pBook);
         }
-        m_pBook.reset();
-    } else {
         m_pBook.reset();
     }
     if (!bSheet || nLastRow < 2)
