@@ -556,16 +556,8 @@ bool CSheetPart::SerializeChecked(QByteArray& baOut, QString& strError) const
         return true;
     }
     const QString strText = SerializeText();
-    CXmlScanner scanner(strText);
-    for (;;) {
-        const CXmlScanner::TOKEN eToken = scanner.Next();
-        if (eToken == CXmlScanner::TOKEN_EOF)
-            break;
-        if (eToken == CXmlScanner::TOKEN_ERROR) {
-            strError = scanner.ErrorString();
-            return false;
-        }
-    }
+    if (!CXmlScanner::IsWellFormed(strText, strError))
+        return false;
     baOut = EncodePart(strText, m_eEncoding);
     return true;
 }

@@ -342,6 +342,20 @@ QString CXmlScanner::Text() const
     return strText;
 }
 
+bool CXmlScanner::IsWellFormed(const QString& strXml, QString& strError)
+{
+    CXmlScanner scanner(strXml);
+    for (;;) {
+        const TOKEN eToken = scanner.Next();
+        if (eToken == TOKEN_EOF)
+            return true;
+        if (eToken == TOKEN_ERROR) {
+            strError = scanner.ErrorString();
+            return false;
+        }
+    }
+}
+
 CXmlScanner::TOKEN CXmlScanner::Next()
 {
     if (m_eToken == TOKEN_ERROR)

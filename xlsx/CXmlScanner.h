@@ -51,6 +51,9 @@ public:
 
     QString ErrorString() const { return m_strError; }
 
+    // Scans the whole text; false with the scanner's error when it does not parse.
+    static bool IsWellFormed(const QString& strXml, QString& strError);
+
 private:
     struct ATTRIBUTE
     {

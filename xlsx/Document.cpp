@@ -108,17 +108,7 @@ bool ParseSharedStrings(const QString& strXml, QVector<QString>& vecStrings, QSt
 bool IsWellFormedPart(const QByteArray& baPart, QString& strError)
 {
     PART_ENCODING eEncoding = PART_UTF8;
-    const QString strXml = DecodePart(baPart, eEncoding);
-    CXmlScanner scanner(strXml);
-    for (;;) {
-        const CXmlScanner::TOKEN eToken = scanner.Next();
-        if (eToken == CXmlScanner::TOKEN_EOF)
-            return true;
-        if (eToken == CXmlScanner::TOKEN_ERROR) {
-            strError = scanner.ErrorString();
-            return false;
-        }
-    }
+    return CXmlScanner::IsWellFormed(DecodePart(baPart, eEncoding), strError);
 }
 
 bool TypeIs(const QString& strType, const char* szSuffix)

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>

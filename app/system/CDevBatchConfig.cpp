@@ -1,5 +1,7 @@
 #include "CDevBatchConfig.h"
 
+#include "BatchCells.h"
+
 #include "device/BatchSdk.h"
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -212,14 +214,6 @@ const char* const SHEET_NAMES[] = {
     QT_TRANSLATE_NOOP("QObject", "Batch Modify Encode"),
 };
 
-// Copies at most N - 1 bytes and zero-terminates.
-template <size_t N>
-void CopyBytes(char (&szField)[N], const QByteArray& baText)
-{
-    std::memset(szField, 0, N);
-    std::memcpy(szField, baText.constData(), std::min(static_cast<size_t>(baText.size()), N - 1));
-}
-
 } // namespace
 
 const char* CDevBatchConfig::SheetName(int nOp)
@@ -302,15 +296,13 @@ void CDevBatchConfig::RunBatch(QString strPath, ENUM_BATCH_OPS eOp)
         RunRows(eOp, nLastRow);
     }
     int nResult = BATCH_RESULT_OK;
-    if (m_nWrittenRows > 0) {
+    {
         std::lock_guard<std::mutex> lock(m_mtxWorkbook);
-        if (!m_pBook->save()) {
+        if (m_nWrittenRows > 0 && !m_pBook->save()) {
             nResult = BATCH_RESULT_SAVE_FAILED;
             // Kept, so the results can still be saved to another file.
             m_pUnsaved = std::move(m_pBook);
         }
-        m_pBook.reset();
-    } else {
         m_pBook.reset();
     }
     if (!bSheet || nLastRow < 2)

@@ -1,5 +1,7 @@
 #include "CDevBatchConfig.h"
 
+#include "BatchCells.h"
+
 #include "device/BatchSdk.h"
 
 #include "foundation/ResultTexts.h"
@@ -181,9 +183,7 @@ void CDevBatchConfig::ProcessEncodeRow(int nRow)
     BATCH_ENCODE_INFO stInfo;
     if (!ReadRowHead(nRow, 9, stInfo.stHead))
         return;
-    const QByteArray baCompression = CellText(nRow, 6).toUtf8();
-    std::memcpy(stInfo.szCompression, baCompression.constData(),
-                std::min(static_cast<size_t>(baCompression.size()), sizeof(stInfo.szCompression) - 1));
+    CopyBytes(stInfo.szCompression, CellText(nRow, 6).toUtf8());
     stInfo.nSmartEncode = SmartEncodeFromText(CellText(nRow, 7));
     stInfo.nMainStream = CellInt(nRow, 8);
     ModifyEncode(&stInfo);

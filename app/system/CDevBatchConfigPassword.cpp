@@ -52,13 +52,6 @@ const CHAR_CLASS CLASSES[4] = {
     {"!@#$%^*", 7},
 };
 
-template <size_t N>
-void CopyBytes(char (&szField)[N], const QByteArray& baText)
-{
-    std::memset(szField, 0, N);
-    std::memcpy(szField, baText.constData(), std::min(static_cast<size_t>(baText.size()), N - 1));
-}
-
 void PutInt(uint8_t* pRecord, size_t nOffset, int32_t nValue)
 {
     std::memcpy(pRecord + nOffset, &nValue, sizeof(nValue));

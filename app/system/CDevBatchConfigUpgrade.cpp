@@ -1,5 +1,7 @@
 #include "CDevBatchConfig.h"
 
+#include "BatchCells.h"
+
 #include "device/BatchSdk.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/FirmwareCheck.h"
@@ -67,9 +69,7 @@ void CDevBatchConfig::RunUpgrade(int nLastRow)
         stTask.nRow = nRow;
         if (!ReadRowHead(nRow, COL_UPGRADE_RESULT, stTask.stHead))
             continue;
-        const QByteArray baPath = CellText(nRow, COL_FIRMWARE).toUtf8();
-        std::memcpy(stTask.szFirmwarePath, baPath.constData(),
-                    std::min(static_cast<size_t>(baPath.size()), sizeof(stTask.szFirmwarePath) - 1));
+        CopyBytes(stTask.szFirmwarePath, CellText(nRow, COL_FIRMWARE).toUtf8());
         // A slot frees when a task ends; the wait wakes then rather than at the next poll.
         while (!m_bStop.load() && RunningTasks() >= nParallel)
             WaitTaskChange(POLL_MS);

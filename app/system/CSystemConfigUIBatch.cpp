@@ -1,11 +1,9 @@
 #include "CSystemConfigUI.h"
 
-#include "BatchCells.h"
 #include "CCreatePwdDlg.h"
 #include "CDevBatchConfig.h"
 
 #include "foundation/AppPaths.h"
-#include "foundation/DialogSeam.h"
 #include "foundation/PathChecks.h"
 #include "foundation/UrlSeam.h"
 #include "widgets/CNotifyDlg.h"
@@ -15,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -98,18 +95,12 @@ void CSystemConfigUI::SlotBtnOperateXlsxModuleClicked()
         ShowBatchMsg(tr("Batch operation is processing. Please wait..."), false);
         return;
     }
-    auto* pCombo = findChild<QComboBox*>("combOperationType");
+    QComboBox* pCombo = combOperationType;
     if (!pCombo || pCombo->currentIndex() < 0 || pCombo->currentText().trimmed().isEmpty()) {
         ShowBatchMsg(tr("Parameter is not set."), false);
         return;
     }
-    DIALOG_REQUEST stRequest;
-    stRequest.eKind = DIALOG_OPEN_FILE;
-    stRequest.strTitle = tr("Import");
-    stRequest.lstButtons = QStringList{QString::fromLatin1(BATCH_FILTER)};
-    QString strPath;
-    if (!AnswerDialog(stRequest, strPath))
-        strPath = QFileDialog::getOpenFileName(this, tr("Import"), QString(), QString::fromLatin1(BATCH_FILTER));
+    const QString strPath = AskFilePath(false, tr("Import"), QString(), QString::fromLatin1(BATCH_FILTER));
     if (strPath.isEmpty())
         return;
     QString strError;
@@ -168,14 +159,8 @@ void CSystemConfigUI::OnBatchRunEnded()
         QString strText = tr("This excel file has been opened. Please save it and close it.") + "\n" +
                           tr("Save the results to another file?");
         while (CNotifyDlg::ShowMsgBox(strText, this, NOTIFY_OK_CANCEL, true) == 1) {
-            DIALOG_REQUEST stRequest;
-            stRequest.eKind = DIALOG_SAVE_FILE;
-            stRequest.strTitle = tr("Save Results");
-            stRequest.lstButtons = QStringList{QString::fromLatin1(BATCH_FILTER)};
-            QString strPath;
-            if (!AnswerDialog(stRequest, strPath))
-                strPath = QFileDialog::getSaveFileName(this, tr("Save Results"), QString(),
-                                                       QString::fromLatin1(BATCH_FILTER));
+            const QString strPath =
+                AskFilePath(true, tr("Save Results"), QString(), QString::fromLatin1(BATCH_FILTER));
             if (strPath.isEmpty())
                 break;
             QString strError;
