@@ -1,5 +1,6 @@
 #include "CDevUpgradeUI.h"
 
+#include "CDevManagerUI.h"
 #include "CDominLoginDlg.h"
 #include "CUpgradeFileUI.h"
 #include "CUpgradeSortItem.h"
@@ -58,32 +59,6 @@ QString ButtonStyle(const char* szNormal, const char* szHover, const char* szPre
                           "QToolButton:hover{image:url(%1%3);}"
                           "QToolButton:pressed{image:url(%1%4);}")
         .arg(strBase, szNormal, szHover, szPressed);
-}
-
-// The address and port texts of a device as the page shows them.
-void AddressTexts(const IDevice* pDevice, QString& strAddress, QString& strPort)
-{
-    const QString strKey = QString::fromStdString(pDevice->m_strKey);
-    if (pDevice->m_bP2P.load()) {
-        strAddress = strKey;
-        strPort = pDevice->m_nP2PRemotePort >= 1 ? QString::number(pDevice->m_nP2PRemotePort) : QString();
-        return;
-    }
-    const int nColon = strKey.lastIndexOf(':');
-    if (nColon <= 0) {
-        strAddress = strKey;
-        strPort = QString::number(GetDevicePort(pDevice->m_stSearchInfo));
-        return;
-    }
-    strAddress = strKey.left(nColon);
-    strPort = strKey.mid(nColon + 1);
-}
-
-QString VersionText(const IDevice* pDevice)
-{
-    if (!pDevice)
-        return QStringLiteral("-");
-    return FormatVersionText(pDevice->m_nBuildDate.load(), pDevice->m_stDevClass.szVersion);
 }
 
 QString SerialText(const IDevice* pDevice)
@@ -380,7 +355,7 @@ int CDevUpgradeUI::InsertRowFor(IDevice* pDevice) const
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
     QString strAddress;
     QString strPort;
-    AddressTexts(pDevice, strAddress, strPort);
+    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
         const IDevice* pRowDevice = RowDevice(nRow);
         if (!pRowDevice || pRowDevice->m_bManualAdd.load())
@@ -398,11 +373,11 @@ void CDevUpgradeUI::FillRowTexts(int nRow, IDevice* pDevice)
 {
     QString strAddress;
     QString strPort;
-    AddressTexts(pDevice, strAddress, strPort);
+    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
     m_pTable->item(nRow, COL_IP)->setText(strAddress);
     m_pTable->item(nRow, COL_PORT)->setText(strPort);
     m_pTable->item(nRow, COL_SERIAL)->setText(SerialText(pDevice));
-    const QString strVersion = VersionText(pDevice);
+    const QString strVersion = CDevManagerUI::GetVersionText(pDevice);
     m_pTable->item(nRow, COL_VERSION)->setText(strVersion);
     m_pTable->item(nRow, COL_VERSION)->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
 }
@@ -522,7 +497,7 @@ bool CDevUpgradeUI::Matches(IDevice* pDevice, const QString& strFilter) const
     QStringList lstTexts = {RecordText(pDevice->m_stSearchInfo.szDetailType).toUpper(),
                             QString::fromStdString(pDevice->m_strKey).toUpper()};
     if (!g_InitInfoCfg.values.ShowSerialNo)
-        lstTexts << VersionText(pDevice).toUpper();
+        lstTexts << CDevManagerUI::GetVersionText(pDevice).toUpper();
     else if (SerialText(pDevice) != "-")
         lstTexts << SerialText(pDevice).toUpper();
     for (const QString& strText : lstTexts) {
