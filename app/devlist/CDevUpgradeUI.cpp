@@ -1,9 +1,9 @@
 #include "CDevUpgradeUI.h"
 
 #include "CDevManagerUI.h"
+#include "CDeviceTableSortItem.h"
 #include "CDominLoginDlg.h"
 #include "CUpgradeFileUI.h"
-#include "CUpgradeSortItem.h"
 #include "DeviceTableSort.h"
 #include "SearchRecordText.h"
 
@@ -399,13 +399,13 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     m_pTable->setItem(nRow, COL_CHECK, pCheck);
     m_pTable->setItem(nRow, COL_NO, new QTableWidgetItem(QString::number(nRow + 1)));
     m_pTable->setItem(nRow, COL_MODEL,
-                      new CUpgradeSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), UPGRADE_SORT_TEXT));
-    auto* pAddress = new CUpgradeSortItem(QString(), UPGRADE_SORT_ADDRESS);
+                      new CDeviceTableSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), SORT_TEXT));
+    auto* pAddress = new CDeviceTableSortItem(QString(), SORT_IP);
     pAddress->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pAddress);
-    m_pTable->setItem(nRow, COL_PORT, new CUpgradeSortItem(QString(), UPGRADE_SORT_PORT));
-    m_pTable->setItem(nRow, COL_SERIAL, new CUpgradeSortItem(QString(), UPGRADE_SORT_TEXT));
-    m_pTable->setItem(nRow, COL_VERSION, new CUpgradeSortItem(QString(), UPGRADE_SORT_VERSION));
+    m_pTable->setItem(nRow, COL_PORT, new CDeviceTableSortItem(QString(), SORT_PORT));
+    m_pTable->setItem(nRow, COL_SERIAL, new CDeviceTableSortItem(QString(), SORT_TEXT));
+    m_pTable->setItem(nRow, COL_VERSION, new CDeviceTableSortItem(QString(), SORT_VERSION));
     FillRowTexts(nRow, pDevice);
 
     auto* pFileCell = new QWidget(m_pTable);
