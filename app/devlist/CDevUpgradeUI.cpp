@@ -4,6 +4,7 @@
 #include "CDeviceTableSortItem.h"
 #include "CDominLoginDlg.h"
 #include "CUpgradeFileUI.h"
+#include "DevUpgradeColumns.h"
 #include "DeviceTableSort.h"
 #include "SearchRecordText.h"
 
@@ -32,20 +33,6 @@
 #include <mutex>
 
 namespace {
-
-enum UPGRADE_COLUMN
-{
-    COL_CHECK = 0,
-    COL_NO = 1,
-    COL_MODEL = 2,
-    COL_IP = 3,
-    COL_PORT = 4,
-    COL_SERIAL = 5,
-    COL_VERSION = 6,
-    COL_FILE = 7,
-    COL_OPERATE = 8,
-    COLUMN_COUNT = 9,
-};
 
 const char ICON_CHECKED[] = ":/VdProvix/Resources/Skin/checkbox_check_n.png";
 const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png";
