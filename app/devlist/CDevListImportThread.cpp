@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int MAX_PORT = 65535;
-// Device port of a P2P row that names none.
-constexpr int DEFAULT_P2P_PORT = 37777;
 
 } // namespace
 
@@ -165,7 +163,7 @@ bool CDevListImportThread::ImportRow(int nRow, int nColumns, const QXlsx::Docume
         int nErr = 0;
         const bool bOk = pManager->LoginDeviceBySN(stRow.strPID.toStdString(), stRow.strSerialNo.toStdString(),
                                                    stRow.strUser.toStdString(), stRow.strPassword.toStdString(),
-                                                   stRow.nPort >= 1 ? stRow.nPort : DEFAULT_P2P_PORT, &nErr);
+                                                   stRow.nPort >= 1 ? stRow.nPort : DEVLIST_DEFAULT_P2P_PORT, &nErr);
         if (!bOk && nErr == 0)
             nErr = static_cast<int>(ERR_FAILED);
         strResult = GetErrorText(static_cast<uint32_t>(nErr));

@@ -7,7 +7,6 @@
 #include "CDevModifyIPUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CRowNumberItem.h"
-#include "TableRowOrder.h"
 #include "DeviceTableSort.h"
 #include "QDeviceTable.h"
 #include "SearchRecordText.h"
@@ -37,7 +36,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>

@@ -1,51 +1,19 @@
 #include "CDevManagerUI.h"
 
-#include "CDevDetailsUI.h"
-#include "CDevInitUI.h"
-#include "CDevListWorkbookUI.h"
-#include "CDevManualAddUI.h"
-#include "CDevModifyIPUI.h"
-#include "CDeviceTableSortItem.h"
-#include "CRowNumberItem.h"
-#include "TableRowOrder.h"
-#include "DeviceTableSort.h"
-#include "QDeviceTable.h"
 #include "SearchRecordText.h"
+#include "TableRowOrder.h"
+
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
-#include "foundation/AddressHelpers.h"
 #include "foundation/CInitInfoCfg.h"
-#include "foundation/ResultCodes.h"
-#include "foundation/ResultTexts.h"
-#include "foundation/TextChecks.h"
-#include "foundation/UrlSeam.h"
-#include "widgets/CNotifyDlg.h"
-#include "widgets/CResultDetailsDlg.h"
-#include "widgets/ResultCellText.h"
-#include <QEvent>
-#include <QFontMetrics>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QHostAddress>
-#include <QIcon>
-#include <QLabel>
+
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
-#include <QScrollBar>
-#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolButton>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <mutex>
+
 #include <vector>
 
 // The table's filters: the type and state toggles and the text filter, and the rebuild that applies them.

@@ -1,8 +1,10 @@
 #include "CDevUpgradeUI.h"
 
+#include "CDevManagerUI.h"
+#include "CDeviceTableSortItem.h"
 #include "CDominLoginDlg.h"
 #include "CUpgradeFileUI.h"
-#include "CUpgradeSortItem.h"
+#include "DevUpgradeColumns.h"
 #include "DeviceTableSort.h"
 #include "SearchRecordText.h"
 
@@ -32,20 +34,6 @@
 
 namespace {
 
-enum UPGRADE_COLUMN
-{
-    COL_CHECK = 0,
-    COL_NO = 1,
-    COL_MODEL = 2,
-    COL_IP = 3,
-    COL_PORT = 4,
-    COL_SERIAL = 5,
-    COL_VERSION = 6,
-    COL_FILE = 7,
-    COL_OPERATE = 8,
-    COLUMN_COUNT = 9,
-};
-
 const char ICON_CHECKED[] = ":/VdProvix/Resources/Skin/checkbox_check_n.png";
 const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png";
 const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.15, 0.12};
@@ -58,32 +46,6 @@ QString ButtonStyle(const char* szNormal, const char* szHover, const char* szPre
                           "QToolButton:hover{image:url(%1%3);}"
                           "QToolButton:pressed{image:url(%1%4);}")
         .arg(strBase, szNormal, szHover, szPressed);
-}
-
-// The address and port texts of a device as the page shows them.
-void AddressTexts(const IDevice* pDevice, QString& strAddress, QString& strPort)
-{
-    const QString strKey = QString::fromStdString(pDevice->m_strKey);
-    if (pDevice->m_bP2P.load()) {
-        strAddress = strKey;
-        strPort = pDevice->m_nP2PRemotePort >= 1 ? QString::number(pDevice->m_nP2PRemotePort) : QString();
-        return;
-    }
-    const int nColon = strKey.lastIndexOf(':');
-    if (nColon <= 0) {
-        strAddress = strKey;
-        strPort = QString::number(GetDevicePort(pDevice->m_stSearchInfo));
-        return;
-    }
-    strAddress = strKey.left(nColon);
-    strPort = strKey.mid(nColon + 1);
-}
-
-QString VersionText(const IDevice* pDevice)
-{
-    if (!pDevice)
-        return QStringLiteral("-");
-    return FormatVersionText(pDevice->m_nBuildDate.load(), pDevice->m_stDevClass.szVersion);
 }
 
 QString SerialText(const IDevice* pDevice)
@@ -380,7 +342,7 @@ int CDevUpgradeUI::InsertRowFor(IDevice* pDevice) const
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
     QString strAddress;
     QString strPort;
-    AddressTexts(pDevice, strAddress, strPort);
+    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
         const IDevice* pRowDevice = RowDevice(nRow);
         if (!pRowDevice || pRowDevice->m_bManualAdd.load())
@@ -398,11 +360,11 @@ void CDevUpgradeUI::FillRowTexts(int nRow, IDevice* pDevice)
 {
     QString strAddress;
     QString strPort;
-    AddressTexts(pDevice, strAddress, strPort);
+    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
     m_pTable->item(nRow, COL_IP)->setText(strAddress);
     m_pTable->item(nRow, COL_PORT)->setText(strPort);
     m_pTable->item(nRow, COL_SERIAL)->setText(SerialText(pDevice));
-    const QString strVersion = VersionText(pDevice);
+    const QString strVersion = CDevManagerUI::GetVersionText(pDevice);
     m_pTable->item(nRow, COL_VERSION)->setText(strVersion);
     m_pTable->item(nRow, COL_VERSION)->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
 }
@@ -424,13 +386,13 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     m_pTable->setItem(nRow, COL_CHECK, pCheck);
     m_pTable->setItem(nRow, COL_NO, new QTableWidgetItem(QString::number(nRow + 1)));
     m_pTable->setItem(nRow, COL_MODEL,
-                      new CUpgradeSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), UPGRADE_SORT_TEXT));
-    auto* pAddress = new CUpgradeSortItem(QString(), UPGRADE_SORT_ADDRESS);
+                      new CDeviceTableSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), SORT_TEXT));
+    auto* pAddress = new CDeviceTableSortItem(QString(), SORT_IP);
     pAddress->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pAddress);
-    m_pTable->setItem(nRow, COL_PORT, new CUpgradeSortItem(QString(), UPGRADE_SORT_PORT));
-    m_pTable->setItem(nRow, COL_SERIAL, new CUpgradeSortItem(QString(), UPGRADE_SORT_TEXT));
-    m_pTable->setItem(nRow, COL_VERSION, new CUpgradeSortItem(QString(), UPGRADE_SORT_VERSION));
+    m_pTable->setItem(nRow, COL_PORT, new CDeviceTableSortItem(QString(), SORT_PORT));
+    m_pTable->setItem(nRow, COL_SERIAL, new CDeviceTableSortItem(QString(), SORT_TEXT));
+    m_pTable->setItem(nRow, COL_VERSION, new CDeviceTableSortItem(QString(), SORT_VERSION));
     FillRowTexts(nRow, pDevice);
 
     auto* pFileCell = new QWidget(m_pTable);
@@ -522,7 +484,7 @@ bool CDevUpgradeUI::Matches(IDevice* pDevice, const QString& strFilter) const
     QStringList lstTexts = {RecordText(pDevice->m_stSearchInfo.szDetailType).toUpper(),
                             QString::fromStdString(pDevice->m_strKey).toUpper()};
     if (!g_InitInfoCfg.values.ShowSerialNo)
-        lstTexts << VersionText(pDevice).toUpper();
+        lstTexts << CDevManagerUI::GetVersionText(pDevice).toUpper();
     else if (SerialText(pDevice) != "-")
         lstTexts << SerialText(pDevice).toUpper();
     for (const QString& strText : lstTexts) {

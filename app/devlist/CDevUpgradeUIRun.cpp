@@ -2,6 +2,7 @@
 #include "CDevUpgradeUI.h"
 
 #include "CUpgradeFileUI.h"
+#include "DevUpgradeColumns.h"
 
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr int COL_CHECK = 0;
-constexpr int COL_FILE = 7;
-constexpr int COL_OPERATE = 8;
 constexpr int START_LOOP_SLICE_MS = 1000;
 
 const char MSG_RISK[] = QT_TRANSLATE_NOOP(

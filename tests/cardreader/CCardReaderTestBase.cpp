@@ -1,6 +1,7 @@
 #include "CCardReaderTestBase.h"
 
 #include "IStorageBackend.h"
+#include "SimReaderPlug.h"
 
 #include <cstdio>
 
@@ -26,18 +27,12 @@ void CCardReaderTestBase::TearDown()
 
 int CCardReaderTestBase::Plug(const std::string& strJson)
 {
-    const int nId = SimReader_Plug(strJson.c_str());
-    EXPECT_GT(nId, 0) << strJson;
-    CVolumeCatalog::Instance().Refresh();
-    return nId;
+    return PlugSimReader(strJson);
 }
 
 char CCardReaderTestBase::LetterOf(int nId) const
 {
-    for (const auto& vol : CVolumeCatalog::Instance().Volumes())
-        if (vol.disk.strId == "sim-" + std::to_string(nId))
-            return vol.cLetter;
-    return 0;
+    return SimReaderLetter(nId);
 }
 
 std::vector<SIM_CDB_ENTRY> CCardReaderTestBase::Log(int nId) const

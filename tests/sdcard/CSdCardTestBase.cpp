@@ -4,6 +4,7 @@
 
 #include "CVolumeCatalog.h"
 #include "IStorageBackend.h"
+#include "SimReaderPlug.h"
 #include "SimCardReaderApi.h"
 
 void CSdCardTestBase::SetUp()
@@ -27,18 +28,12 @@ void CSdCardTestBase::TearDown()
 
 int CSdCardTestBase::Plug(const std::string& strJson)
 {
-    const int nId = SimReader_Plug(strJson.c_str());
-    EXPECT_GT(nId, 0) << strJson;
-    CVolumeCatalog::Instance().Refresh();
-    return nId;
+    return PlugSimReader(strJson);
 }
 
 char CSdCardTestBase::LetterOf(int nId) const
 {
-    for (const auto& vol : CVolumeCatalog::Instance().Volumes())
-        if (vol.disk.strId == "sim-" + std::to_string(nId))
-            return vol.cLetter;
-    return 0;
+    return SimReaderLetter(nId);
 }
 
 std::string ReaderJson(int nMonthsAgo, const std::string& strPnm)
