@@ -17,7 +17,6 @@
 class CDevice;
 class CNetworkCfg;
 class CNotifyDlg;
-class CPlaceholderPage;
 class CRemoteSetDlg;
 class CStorageInfo;
 class CVideoConfig;
