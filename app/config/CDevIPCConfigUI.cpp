@@ -11,7 +11,6 @@
 #include "media/QRecPlanConfig.h"
 #include "remote/CRemoteSetDlg.h"
 #include "widgets/CNotifyDlg.h"
-#include "widgets/CPlaceholderPage.h"
 #include "widgets/QCustomRadioBox.h"
 #include "widgets/StyledWidgets.h"
 
@@ -98,7 +97,6 @@ void CDevIPCConfigUI::InitUI()
     }
     m_pNavLayout->addStretch();
 
-    // The tabs not built yet are honest placeholders; each later page takes its own slot in the stack.
     m_pEncodeTab = BuildEncodeTab();
     m_pProfileTab = BuildProfileTab();
     m_pFunctionTab = BuildFunctionTab();
@@ -254,7 +252,7 @@ void CDevIPCConfigUI::SlotNavBtnClicked()
     SetApplyToVisible(m_pDevice->m_strDevType == "IPC");
     if (nTab == TAB_STORAGE || nTab == TAB_REC_PLAN || nTab == TAB_REMOTE || nTab == TAB_NETWORK)
         SetApplyToVisible(false);
-    // A tab whose page is not built yet starts no read.
+    // A tab without a read of its own (Network reads per group) starts none here.
     const TAB_READ& fnRead = m_fnTabReads[nTab];
     if (!fnRead)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EncodeConfigModel.h"
+
 #include "device/DeviceRecords.h"
 
 #include "widgets/IAbstractUI.h"
@@ -17,7 +19,6 @@
 class CDevice;
 class CNetworkCfg;
 class CNotifyDlg;
-class CPlaceholderPage;
 class CRemoteSetDlg;
 class CStorageInfo;
 class CVideoConfig;
@@ -256,7 +257,7 @@ private:
     QPushButton* m_pBtnSaveEncode = nullptr;
     QPushButton* m_pBtnDefaultEncode = nullptr;
     // The audio frequency table: per audio name index, the sampling frequencies the device offers.
-    QList<QList<int>> m_lstAudioFrequencies;
+    EncodeConfigModel::AUDIO_FREQUENCIES m_stAudioFrequencies;
     // The channel the encode read asks for, set on the GUI thread before the read starts; shared with the
     // read's worker, which may outlive the page.
     std::shared_ptr<std::atomic<int>> m_pEncodeReadChannel = std::make_shared<std::atomic<int>>(0);

@@ -245,26 +245,21 @@ void CDevIPCConfigUI::LoadEncodeConfig(const std::string& stream, const std::str
 
 void CDevIPCConfigUI::FillAudioCapabilities(int channel)
 {
-    m_lstAudioFrequencies.clear();
+    m_stAudioFrequencies = EncodeConfigModel::AUDIO_FREQUENCIES();
     BK_OUT_ENCODE_CAPS stRecord;
     if (!m_pDevice || !m_pDevice->GetEncodeCapsRecord(channel, stRecord))
         return;
-    const EncodeConfigModel::AUDIO_FREQUENCIES stTable = EncodeConfigModel::Frequencies(stRecord);
-    m_stEncodeMain.pSampling->setEnabled(!stTable.bDisabled);
-    m_stEncodeSub.pSampling->setEnabled(!stTable.bDisabled);
-    for (const QList<int>& lst : stTable.lstByName)
-        m_lstAudioFrequencies << lst;
+    m_stAudioFrequencies = EncodeConfigModel::Frequencies(stRecord);
+    m_stEncodeMain.pSampling->setEnabled(!m_stAudioFrequencies.bDisabled);
+    m_stEncodeSub.pSampling->setEnabled(!m_stAudioFrequencies.bDisabled);
 }
 
 void CDevIPCConfigUI::FillSamplingFrequencies(bool mainStream)
 {
     ENCODE_CONTROLS& c = EncodeControls(mainStream);
-    EncodeConfigModel::AUDIO_FREQUENCIES stTable;
-    for (int n = 0; n < m_lstAudioFrequencies.size() && n < EncodeConfigModel::AUDIO_NAME_COUNT; ++n)
-        stTable.lstByName[n] = m_lstAudioFrequencies.at(n);
     int nSelected = -1;
-    const QList<int> lstFrequencies =
-        EncodeConfigModel::FrequencyList(stTable, c.pAudioEncode->currentText(), c.nFrequency, nSelected);
+    const QList<int> lstFrequencies = EncodeConfigModel::FrequencyList(
+        m_stAudioFrequencies, c.pAudioEncode->currentText(), c.nFrequency, nSelected);
     const QSignalBlocker blocker(c.pSampling);
     c.pSampling->clear();
     for (int nFrequency : lstFrequencies)

@@ -311,21 +311,23 @@ QString CDeviceConfigUI::DisplayText(IDevice* pDevice)
 
 bool CDeviceConfigUI::CompareDeviceIP(const QString& strA, const QString& strB)
 {
-    const QByteArray baA = strA.toLatin1();
-    const QByteArray baB = strB.toLatin1();
-    if (IsValidIPv4(baA.constData()) && IsValidIPv4(baB.constData()))
-        return IPToSortKey(strA) < IPToSortKey(strB);
-    return NumericCollator().compare(strA, strB) < 0;
+    return SortsBefore(TextSortKey(strA), TextSortKey(strB));
+}
+
+CDeviceConfigUI::SORT_KEY CDeviceConfigUI::TextSortKey(const QString& strText)
+{
+    SORT_KEY stKey;
+    stKey.strText = strText;
+    const QByteArray baText = strText.toLatin1();
+    stKey.bIPv4 = IsValidIPv4(baText.constData());
+    stKey.nKey = stKey.bIPv4 ? IPToSortKey(strText) : 0;
+    return stKey;
 }
 
 CDeviceConfigUI::SORT_KEY CDeviceConfigUI::MakeSortKey(IDevice* pDevice)
 {
-    SORT_KEY stKey;
+    SORT_KEY stKey = TextSortKey(DisplayText(pDevice));
     stKey.bManual = pDevice->m_bManualAdd.load();
-    stKey.strText = DisplayText(pDevice);
-    const QByteArray baText = stKey.strText.toLatin1();
-    stKey.bIPv4 = IsValidIPv4(baText.constData());
-    stKey.nKey = stKey.bIPv4 ? IPToSortKey(stKey.strText) : 0;
     return stKey;
 }
 

@@ -120,6 +120,7 @@ private:
         qint64 nKey = 0;
         QString strText;
     };
+    static SORT_KEY TextSortKey(const QString& strText);
     static SORT_KEY MakeSortKey(IDevice* pDevice);
     static bool SortsBefore(const SORT_KEY& stA, const SORT_KEY& stB);
 

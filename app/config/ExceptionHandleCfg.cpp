@@ -4,6 +4,7 @@
 #include "device/JsonAccess.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/RangeValidator.h"
+#include "widgets/StyledWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,6 @@ constexpr int LOCK_MIN_MINUTES = 5;
 constexpr int LOCK_MAX_MINUTES = 120;
 constexpr int SECONDS_PER_MINUTE = 60;
 
-const char HEAD_STYLE[] = "QLabel{background: transparent; font: bold 13px; color: #000000;}"
-                          "QLabel:disabled{color: #BCBCBC;}";
 const char LINE_STYLE[] = "QLabel{background-color: #EDEFF5;}";
 
 // The five exception events in the order of their rows, with their document names.
@@ -76,10 +75,8 @@ ExceptionHandleCfg::ExceptionHandleCfg(QWidget* parent)
     pOuter->addLayout(m_pGrid, 0, 0);
 
     auto heading = [&](const char* szName, const QString& strText, int nRow) {
-        auto* pLabel = new QLabel(strText, this);
+        QLabel* pLabel = CreateHeadLabel(strText, this);
         pLabel->setObjectName(szName);
-        pLabel->setStyleSheet(HEAD_STYLE);
-        pLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_pGrid->addWidget(pLabel, nRow, 0, 1, 4);
     };
     heading("labelExceptionHandle", tr("Exception Handle"), 0);
@@ -150,7 +147,7 @@ ExceptionHandleCfg::ExceptionHandleCfg(QWidget* parent)
     };
     for (int n = 0; n < 5; ++n)
         eventRows(n, ROWS[n], 9 + n * 3, n < 4);
-    m_pBtnOK = new QPushButton(tr("Save"), this);
+    m_pBtnOK = CreateTopButton(tr("Save"), this);
     m_pBtnOK->setObjectName("btnOK");
     m_pGrid->addWidget(m_pBtnOK, 23, 3);
 
@@ -180,14 +177,10 @@ ExceptionHandleCfg::ExceptionHandleCfg(QWidget* parent)
         m_pGrid->addWidget(e.pTip, 30 + n, 1);
         m_pGrid->addWidget(e.pBeep, 30 + n, 2);
     }
-    m_pBtnSaveIPC = new QPushButton(tr("Save"), this);
+    m_pBtnSaveIPC = CreateTopButton(tr("Save"), this);
     m_pBtnSaveIPC->setObjectName("btnSaveIPC");
     m_pGrid->addWidget(m_pBtnSaveIPC, 33, 3);
     m_pGrid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 34, 0);
-    for (QPushButton* pButton : {m_pBtnOK, m_pBtnSaveIPC}) {
-        pButton->setProperty("devmanger", "top");
-        pButton->setMinimumSize(90, 35);
-    }
 
     m_pCombTryCount = new QComboBox(this);
     for (int nCount : {3, 5, 10, 20, 30})

@@ -15,11 +15,6 @@ constexpr const char* STYLE_SHEET = ":/VdProvix/Resources/mainstyle.qss";
 // The application's sans-serif faces: Latin, and CJK for Chinese text (Debian fonts-noto-core, fonts-noto-cjk).
 constexpr const char* LATIN_FONT_FAMILY = "Noto Sans";
 constexpr const char* CJK_FONT_FAMILY = "Noto Sans CJK SC";
-
-} // namespace VdConst
-
-namespace VdConst {
-
 // The devices' built-in administrator account name.
 constexpr const char* DEFAULT_ADMIN_ACCOUNT = "admin";
 

@@ -44,13 +44,6 @@
     </message>
 </context>
 <context>
-    <name>CPlaceholderPage</name>
-    <message>
-        <source>%1: this page is not built yet.</source>
-        <translation>%1：此页面尚未完成。</translation>
-    </message>
-</context>
-<context>
     <name>CVideoConfig</name>
     <message>
         <source>Video</source>
