@@ -1,5 +1,6 @@
 #include "SimCameraFunction.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimCameraImage.h"
 #include "SimDocuments.h"
 
@@ -9,11 +10,6 @@
 #include <cstring>
 
 namespace {
-
-bool ChannelOk(const SIM_DEVICE& d, int nChannel)
-{
-    return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
-}
 
 bool IsCamera(const SIM_DEVICE& d)
 {
@@ -41,13 +37,6 @@ void DefaultProfile(const SIM_DEVICE&, void* p)
 void DefaultLightModeRecord(const SIM_DEVICE&, void* p)
 {
     static_cast<BK_LIGHT_MODE_CFG*>(p)->nMode = 1;
-}
-
-void Refuse(Json::Value& jsReply, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = 268959743;
-    jsReply["error"]["message"] = szMessage;
 }
 
 } // namespace
@@ -111,8 +100,8 @@ void AnswerIotGet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
 {
     const Json::Value& jsParams = jsRequest["params"];
     if (!IsCamera(d) || !jsParams.isObject() || !jsParams["channelId"].isInt() ||
-        !ChannelOk(d, jsParams["channelId"].asInt()))
-        return Refuse(jsReply, "Invalid params");
+        !SimChannelOk(d, jsParams["channelId"].asInt()))
+        return SimRefuse(jsReply, "Invalid params");
     const Json::Value* pKnob = Knob(d, "IOT");
     jsReply["result"] = true;
     jsReply["params"]["properties"] = Json::Value(Json::objectValue);
@@ -128,7 +117,7 @@ void AnswerIotSet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
     const Json::Value& jsParams = jsRequest["params"];
     if (!IsCamera(d) || !jsParams.isObject() || !jsParams["properties"].isObject() ||
         !jsParams["properties"]["17400"].isInt())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     d.mapConfigs["IOT"][-1]["17400"] = jsParams["properties"]["17400"].asInt();
     jsReply["result"] = true;
     jsReply["params"] = Json::Value(Json::nullValue);
@@ -136,7 +125,7 @@ void AnswerIotSet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
 
 bool DefaultLighting(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 1;
@@ -148,7 +137,7 @@ bool DefaultLighting(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultLightingV2(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 1;
@@ -160,7 +149,7 @@ bool DefaultLightingV2(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultRecordMode(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 0;
@@ -170,7 +159,7 @@ bool DefaultRecordMode(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultDeviceAbility(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     for (const char* szKey : {"WhiteLightLink", "AlarmSpeaker", "SmartTrack", "LocalStore", "Led"})
@@ -180,7 +169,7 @@ bool DefaultDeviceAbility(const SIM_DEVICE& d, int nChannel, Json::Value& jsTabl
 
 bool DefaultMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     if (!IsCamera(d)) {
         // A recorder keeps one entry per channel.
@@ -211,7 +200,7 @@ bool DefaultMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable
 
 bool DefaultSmartMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Enable"] = false;
@@ -223,7 +212,7 @@ bool DefaultSmartMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& js
 
 bool DefaultLightGlobal(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Enable"] = true;

@@ -1,5 +1,7 @@
 #include "SimLiveView.h"
 
+#include "SimAnswerHelpers.h"
+
 #include <cstring>
 
 namespace {
@@ -84,7 +86,7 @@ std::string SimLiveViewPacket(SIM_DEVICE& d, int nChannel, uint32_t nFrame)
 
 bool DefaultVideoInOptions(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (nChannel < 0 || nChannel >= (d.nChannels > 0 ? d.nChannels : 1))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["FocusAssist"] = 0;
