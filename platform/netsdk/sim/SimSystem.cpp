@@ -289,17 +289,16 @@ bool SimOperateUser(SIM_DEVICE& d, int nOperation, const void* pNew, const void*
     }
     const auto* pNewEntry = static_cast<const BK_USER_ENTRY*>(pNew);
     const auto* pOldEntry = static_cast<const BK_USER_ENTRY*>(pOld);
-    const std::string strUser(pOldEntry->szName, strnlen(pOldEntry->szName, sizeof(pOldEntry->szName)));
+    const std::string strUser = FieldText(pOldEntry->szName);
     for (SIM_ACCOUNT& stAccount : d.vecAccounts) {
         if (stAccount.strUser != strUser)
             continue;
-        const std::string strOld(pOldEntry->szPassword, strnlen(pOldEntry->szPassword, sizeof(pOldEntry->szPassword)));
+        const std::string strOld = FieldText(pOldEntry->szPassword);
         if (strOld != stAccount.strPassword) {
             nError = BK_ERR_USER_PASSWORD;
             return false;
         }
-        stAccount.strPassword.assign(pNewEntry->szPassword,
-                                     strnlen(pNewEntry->szPassword, sizeof(pNewEntry->szPassword)));
+        stAccount.strPassword = FieldText(pNewEntry->szPassword);
         return true;
     }
     nError = BK_ERR_USER_NOT_EXIST;
