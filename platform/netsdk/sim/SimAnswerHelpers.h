@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <string>
 
 // Small pieces the answer families share.
 
@@ -23,4 +24,14 @@ inline void SimRefuse(Json::Value& jsReply, const char* szMessage, uint32_t nCod
 inline bool SimChannelOk(const SIM_DEVICE& stDevice, int nChannel)
 {
     return nChannel >= 0 && nChannel < (stDevice.nChannels > 0 ? stDevice.nChannels : 1);
+}
+
+// The table stored under a configuration name for a channel (-1 device-wide), or null.
+inline const Json::Value* SimStoredTable(const SIM_DEVICE& stDevice, const std::string& strName, int nChannel = -1)
+{
+    auto itName = stDevice.mapConfigs.find(strName);
+    if (itName == stDevice.mapConfigs.end())
+        return nullptr;
+    auto itChannel = itName->second.find(nChannel);
+    return itChannel != itName->second.end() ? &itChannel->second : nullptr;
 }

@@ -17,15 +17,6 @@ bool IsCamera(const SIM_DEVICE& d)
 }
 
 // A device-wide knob table under "configs", or null.
-const Json::Value* Knob(const SIM_DEVICE& d, const char* szName)
-{
-    auto it = d.mapConfigs.find(szName);
-    if (it == d.mapConfigs.end())
-        return nullptr;
-    auto itTable = it->second.find(-1);
-    return itTable != it->second.end() ? &itTable->second : nullptr;
-}
-
 void DefaultProfile(const SIM_DEVICE&, void* p)
 {
     auto* r = static_cast<ST_CONFIG_PROFILE*>(p);
@@ -90,7 +81,7 @@ bool AnswerLightCaps(SIM_DEVICE& d, const void* pIn, void* pOut, uint32_t& nErro
     }
     BK_OUT_LIGHT_CAPS stOut = {};
     stOut.dwSize = sizeof(stOut);
-    const Json::Value* pKnob = Knob(d, "LightingCaps");
+    const Json::Value* pKnob = SimStoredTable(d, "LightingCaps");
     stOut.nSelector = pKnob && (*pKnob)["Selector"].isInt() ? (*pKnob)["Selector"].asInt() : 2;
     std::memcpy(pOut, &stOut, sizeof(stOut));
     return true;
@@ -102,7 +93,7 @@ void AnswerIotGet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
     if (!IsCamera(d) || !jsParams.isObject() || !jsParams["channelId"].isInt() ||
         !SimChannelOk(d, jsParams["channelId"].asInt()))
         return SimRefuse(jsReply, "Invalid params");
-    const Json::Value* pKnob = Knob(d, "IOT");
+    const Json::Value* pKnob = SimStoredTable(d, "IOT");
     jsReply["result"] = true;
     jsReply["params"]["properties"] = Json::Value(Json::objectValue);
     if (!pKnob) {
@@ -221,7 +212,7 @@ bool DefaultLightGlobal(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 void SimFixedTimeOfDay(const SIM_DEVICE& d, std::tm& stTm)
 {
-    const Json::Value* pKnob = Knob(d, "DeviceTime");
+    const Json::Value* pKnob = SimStoredTable(d, "DeviceTime");
     if (!pKnob || !(*pKnob)["Time"].isString())
         return;
     int nHour = 0, nMinute = 0, nSecond = 0;

@@ -12,11 +12,8 @@ namespace {
 // The farm's image knob table ("configs"."Image"), or null.
 const Json::Value* ImageKnob(const SIM_DEVICE& d)
 {
-    auto it = d.mapConfigs.find("Image");
-    if (it == d.mapConfigs.end())
-        return nullptr;
-    auto itTable = it->second.find(-1);
-    return itTable != it->second.end() && itTable->second.isObject() ? &itTable->second : nullptr;
+    const Json::Value* pTable = SimStoredTable(d, "Image");
+    return pTable && pTable->isObject() ? pTable : nullptr;
 }
 
 void DefaultColor(const SIM_DEVICE&, void* p)
