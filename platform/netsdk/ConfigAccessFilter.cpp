@@ -1,6 +1,7 @@
 #include "ConfigAccessFilter.h"
 
-#include <cstring>
+#include "PackFamilies.h"
+
 #include <string>
 
 namespace {
@@ -14,9 +15,7 @@ void ParseList(const Json::Value& jsList, char (*szEntries)[96], int32_t* pEnabl
         const Json::Value& jsEntry = jsList[i];
         if (!jsEntry.isObject() || !jsEntry["Address"].isString())
             continue;
-        const std::string strAddress = jsEntry["Address"].asString();
-        std::memset(szEntries[nCount], 0, 96);
-        strAddress.copy(szEntries[nCount], strAddress.size() < 95 ? strAddress.size() : 95);
+        CopyText(szEntries[nCount], jsEntry["Address"]);
         pEnable[nCount] = jsEntry["Enable"].isBool() ? (jsEntry["Enable"].asBool() ? 1 : 0) : 1;
         ++nCount;
     }
@@ -28,7 +27,7 @@ Json::Value PackList(const char (*szEntries)[96], const int32_t* pEnable, int32_
     const int nEntries = nCount < 0 ? 0 : (nCount > BK_ACCESS_FILTER_MAX ? BK_ACCESS_FILTER_MAX : nCount);
     for (int i = 0; i < nEntries; ++i) {
         Json::Value jsEntry(Json::objectValue);
-        jsEntry["Address"] = std::string(szEntries[i], strnlen(szEntries[i], 96));
+        jsEntry["Address"] = FieldText(szEntries[i]);
         jsEntry["Enable"] = pEnable[i] != 0;
         jsList.append(jsEntry);
     }

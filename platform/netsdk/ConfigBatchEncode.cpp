@@ -1,14 +1,11 @@
 #include "ConfigBatchEncode.h"
 
+#include "PackFamilies.h"
+
 #include <cstring>
 #include <string>
 
 namespace {
-
-int32_t IntOf(const Json::Value& js)
-{
-    return js.isInt() ? js.asInt() : (js.isBool() ? (js.asBool() ? 1 : 0) : 0);
-}
 
 int32_t ProfileOf(const Json::Value& js)
 {
@@ -26,14 +23,14 @@ void ParseStream(const Json::Value& jsEntry, BK_ENCODE_STREAM& s)
     const Json::Value& jsVideo = jsEntry["Video"];
     const std::string strCompression = jsVideo["Compression"].isString() ? jsVideo["Compression"].asString() : "";
     strCompression.copy(s.szCompression, strCompression.size() < 15 ? strCompression.size() : 15);
-    s.nWidth = IntOf(jsVideo["Width"]);
-    s.nHeight = IntOf(jsVideo["Height"]);
-    s.nFrameRate = IntOf(jsVideo["FPS"]);
-    s.nBitRate = IntOf(jsVideo["BitRate"]);
+    s.nWidth = PackIntOf(jsVideo["Width"]);
+    s.nHeight = PackIntOf(jsVideo["Height"]);
+    s.nFrameRate = PackIntOf(jsVideo["FPS"]);
+    s.nBitRate = PackIntOf(jsVideo["BitRate"]);
     s.emBitRateControl = jsVideo["BitRateControl"].isString() && jsVideo["BitRateControl"].asString() == "VBR" ? 1 : 0;
-    s.nGOP = IntOf(jsVideo["GOP"]);
-    s.nQuality = IntOf(jsVideo["Quality"]);
-    s.bAudioEnable = IntOf(jsEntry["AudioEnable"]);
+    s.nGOP = PackIntOf(jsVideo["GOP"]);
+    s.nQuality = PackIntOf(jsVideo["Quality"]);
+    s.bAudioEnable = PackIntOf(jsEntry["AudioEnable"]);
     s.emProfile = ProfileOf(jsVideo["Profile"]);
 }
 
@@ -115,7 +112,7 @@ bool ParseSmartEncode(const Json::Value& jsTable, BK_CFG_SMART_ENCODE_INFO& r)
 {
     if (!jsTable.isObject() || !jsTable.isMember("Enable"))
         return false;
-    r.bEnable = IntOf(jsTable["Enable"]) != 0 ? 1 : 0;
+    r.bEnable = PackIntOf(jsTable["Enable"]) != 0 ? 1 : 0;
     return true;
 }
 

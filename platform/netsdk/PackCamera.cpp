@@ -4,20 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-template <size_t N>
-void CopyName(char (&szField)[N], const Json::Value& jsValue)
-{
-    std::memset(szField, 0, N);
-    if (!jsValue.isString())
-        return;
-    const std::string strText = jsValue.asString();
-    strText.copy(szField, strText.size() < N - 1 ? strText.size() : N - 1);
-}
-
-} // namespace
-
 int32_t PackIntOf(const Json::Value& jsValue, int32_t nDefault)
 {
     if (jsValue.isInt())
@@ -32,7 +18,7 @@ bool ParseCameraRecord(const std::string& strName, const Json::Value& js, void* 
     if (strName == "ChannelTitle" && nSize == sizeof(BK_CHANNEL_TITLE_CFG)) {
         BK_CHANNEL_TITLE_CFG r = {};
         r.dwSize = sizeof(r);
-        CopyName(r.szName, js["Name"]);
+        CopyText(r.szName, js["Name"]);
         std::memcpy(pRecord, &r, sizeof(r));
         return true;
     }

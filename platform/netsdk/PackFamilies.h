@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // "ChannelTitle", "Lighting", "Lighting_V2", "RecordMode".
@@ -17,3 +18,21 @@ bool PackGeneralRecord(const std::string& strName, const void* pRecord, uint32_t
 
 // Helpers shared by the families.
 int32_t PackIntOf(const Json::Value& jsValue, int32_t nDefault = 0);
+
+// Copies a JSON text into a fixed char field, zero-filled and cut to fit; a non-text leaves it empty.
+template <size_t N>
+void CopyText(char (&szField)[N], const Json::Value& jsValue)
+{
+    std::memset(szField, 0, N);
+    if (!jsValue.isString())
+        return;
+    const std::string strText = jsValue.asString();
+    strText.copy(szField, strText.size() < N - 1 ? strText.size() : N - 1);
+}
+
+// The text of a fixed char field, which need not be NUL-terminated.
+template <size_t N>
+std::string FieldText(const char (&szField)[N])
+{
+    return std::string(szField, strnlen(szField, N));
+}

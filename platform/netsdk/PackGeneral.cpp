@@ -6,26 +6,6 @@
 
 // The device-wide "General" configuration: name, number and the login-failure lock.
 
-namespace {
-
-template <size_t N>
-void CopyText(char (&szField)[N], const Json::Value& jsValue)
-{
-    std::memset(szField, 0, N);
-    if (!jsValue.isString())
-        return;
-    const std::string strText = jsValue.asString();
-    strText.copy(szField, strText.size() < N - 1 ? strText.size() : N - 1);
-}
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
-
-} // namespace
-
 bool ParseGeneralRecord(const std::string& strName, const Json::Value& js, void* pRecord, uint32_t nSize)
 {
     if (strName != "General" || nSize != sizeof(BK_GENERAL_CFG))

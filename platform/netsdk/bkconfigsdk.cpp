@@ -14,31 +14,6 @@
 
 namespace {
 
-template <size_t N>
-void CopyText(char (&szField)[N], const Json::Value& jsValue)
-{
-    std::memset(szField, 0, N);
-    if (!jsValue.isString())
-        return;
-    const std::string strText = jsValue.asString();
-    strText.copy(szField, strText.size() < N - 1 ? strText.size() : N - 1);
-}
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
-
-int32_t IntOf(const Json::Value& jsValue, int32_t nDefault = 0)
-{
-    if (jsValue.isInt())
-        return jsValue.asInt();
-    if (jsValue.isBool())
-        return jsValue.asBool() ? 1 : 0;
-    return nDefault;
-}
-
 // The table of a named configuration's text; null when the text is not a configuration.
 bool TableOf(const char* szText, Json::Value& jsTable)
 {
@@ -87,15 +62,15 @@ bool ParseNetwork(const Json::Value& js, BK_CFG_NETWORK_INFO& r)
         CopyText(i.szIP, jsIf["IPAddress"]);
         CopyText(i.szSubnetMask, jsIf["SubnetMask"]);
         CopyText(i.szDefGateway, jsIf["DefaultGateway"]);
-        i.bDhcpEnable = IntOf(jsIf["DhcpEnable"]);
-        i.bDnsAutoGet = IntOf(jsIf["DnsAutoGet"]);
+        i.bDhcpEnable = PackIntOf(jsIf["DhcpEnable"]);
+        i.bDnsAutoGet = PackIntOf(jsIf["DnsAutoGet"]);
         if (jsIf["DnsServers"].isArray()) {
             for (Json::ArrayIndex n = 0; n < 2 && n < jsIf["DnsServers"].size(); ++n)
                 CopyText(i.szDnsServers[n], jsIf["DnsServers"][n]);
         }
-        i.nMTU = IntOf(jsIf["MTU"], 1500);
+        i.nMTU = PackIntOf(jsIf["MTU"], 1500);
         CopyText(i.szMacAddress, jsIf["PhysicalAddress"]);
-        i.bInterfaceEnable = IntOf(jsIf["Enable"], 1);
+        i.bInterfaceEnable = PackIntOf(jsIf["Enable"], 1);
     }
     return true;
 }
@@ -128,20 +103,20 @@ Json::Value PackNetwork(const BK_CFG_NETWORK_INFO& r)
 
 bool ParseDvrip(const Json::Value& js, BK_CFG_DVRIP_INFO& r)
 {
-    r.nTcpPort = IntOf(js["TCPPort"]);
-    r.nSslPort = IntOf(js["SSLPort"]);
-    r.nUdpPort = IntOf(js["UDPPort"]);
-    r.nMaxConnections = IntOf(js["MaxConnections"]);
-    r.bMcastEnable = IntOf(js["MCASTEnable"]);
-    r.nMcastPort = IntOf(js["MCASTPort"]);
+    r.nTcpPort = PackIntOf(js["TCPPort"]);
+    r.nSslPort = PackIntOf(js["SSLPort"]);
+    r.nUdpPort = PackIntOf(js["UDPPort"]);
+    r.nMaxConnections = PackIntOf(js["MaxConnections"]);
+    r.bMcastEnable = PackIntOf(js["MCASTEnable"]);
+    r.nMcastPort = PackIntOf(js["MCASTPort"]);
     CopyText(r.szMcastAddress, js["MCASTAddress"]);
-    r.nTcpMode = IntOf(js["TCPMode"]);
+    r.nTcpMode = PackIntOf(js["TCPMode"]);
     r.nInterfaceNum = 0;
     const Json::Value& jsIfs = js["Interfaces"];
     if (jsIfs.isArray()) {
         for (Json::ArrayIndex n = 0; n < jsIfs.size() && r.nInterfaceNum < BK_DVRIP_INTERFACE_MAX; ++n) {
             BK_DVRIP_INTERFACE& i = r.stuInterfaces[r.nInterfaceNum++];
-            i.nPortMapping = IntOf(jsIfs[n]["PortMapping"]);
+            i.nPortMapping = PackIntOf(jsIfs[n]["PortMapping"]);
             CopyText(i.szInterface, jsIfs[n]["Name"]);
         }
     }
@@ -179,7 +154,7 @@ void ParseGaysEntries(const Json::Value& jsList, BK_GAYS_CHANNEL* pEntries, int 
     for (Json::ArrayIndex n = 0; n < jsList.size() && wCount < nMax; ++n) {
         BK_GAYS_CHANNEL& e = pEntries[wCount++];
         CopyText(e.szId, jsList[n]["ID"]);
-        e.nLevel = IntOf(jsList[n]["Level"]);
+        e.nLevel = PackIntOf(jsList[n]["Level"]);
     }
 }
 
@@ -197,17 +172,17 @@ Json::Value PackGaysEntries(const BK_GAYS_CHANNEL* pEntries, int nCount)
 
 void ParseGays(const Json::Value& js, BK_CFG_VSP_GAYS_INFO& r)
 {
-    r.bEnable = IntOf(js["Enable"]);
+    r.bEnable = PackIntOf(js["Enable"]);
     CopyText(r.szSipSvrId, js["SipServerID"]);
     CopyText(r.szDomain, js["Domain"]);
     CopyText(r.szSipSvrIp, js["SipServerIP"]);
     CopyText(r.szDeviceId, js["DeviceID"]);
     CopyText(r.szPassword, js["Password"]);
-    r.wLocalSipPort = static_cast<uint16_t>(IntOf(js["LocalSipPort"]));
-    r.wSipSvrPort = static_cast<uint16_t>(IntOf(js["SipServerPort"]));
-    r.nRegExpires = IntOf(js["RegExpires"]);
-    r.nKeepAliveCircle = IntOf(js["KeepAliveCircle"]);
-    r.nMaxTimeoutTimes = IntOf(js["MaxTimeoutTimes"]);
+    r.wLocalSipPort = static_cast<uint16_t>(PackIntOf(js["LocalSipPort"]));
+    r.wSipSvrPort = static_cast<uint16_t>(PackIntOf(js["SipServerPort"]));
+    r.nRegExpires = PackIntOf(js["RegExpires"]);
+    r.nKeepAliveCircle = PackIntOf(js["KeepAliveCircle"]);
+    r.nMaxTimeoutTimes = PackIntOf(js["MaxTimeoutTimes"]);
     CopyText(r.szCivilCode, js["CivilCode"]);
     CopyText(r.szIntervideoID, js["IntervideoID"]);
     ParseGaysEntries(js["Channels"], r.stuChannels, BK_GAYS_CHANNEL_MAX, r.wChannelCount);
@@ -243,8 +218,8 @@ bool ParseAutoMaintain(const Json::Value& js, BK_CFG_AUTO_MAINTAIN& r)
 {
     int32_t* pValues = &r.nAutoRebootDay;
     for (size_t n = 0; n < sizeof(AUTO_MAINTAIN_KEYS) / sizeof(AUTO_MAINTAIN_KEYS[0]); ++n)
-        pValues[n] = IntOf(js[AUTO_MAINTAIN_KEYS[n]]);
-    r.bEnable = IntOf(js["Enable"]);
+        pValues[n] = PackIntOf(js[AUTO_MAINTAIN_KEYS[n]]);
+    r.bEnable = PackIntOf(js["Enable"]);
     return true;
 }
 
@@ -260,12 +235,12 @@ Json::Value PackAutoMaintain(const BK_CFG_AUTO_MAINTAIN& r)
 
 void ParseDstPoint(const Json::Value& js, BK_CFG_DST_POINT& r)
 {
-    r.nYear = IntOf(js["Year"]);
-    r.nMonth = IntOf(js["Month"]);
-    r.nWeek = IntOf(js["Week"]);
-    r.nDay = IntOf(js["Day"]);
-    r.nHour = IntOf(js["Hour"]);
-    r.nMinute = IntOf(js["Minute"]);
+    r.nYear = PackIntOf(js["Year"]);
+    r.nMonth = PackIntOf(js["Month"]);
+    r.nWeek = PackIntOf(js["Week"]);
+    r.nDay = PackIntOf(js["Day"]);
+    r.nHour = PackIntOf(js["Hour"]);
+    r.nMinute = PackIntOf(js["Minute"]);
 }
 
 Json::Value PackDstPoint(const BK_CFG_DST_POINT& r)
@@ -287,7 +262,7 @@ bool ParseLocales(const Json::Value& js, BK_CFG_LOCALES& r)
         r.stuDstEnd.dwSize != sizeof(BK_CFG_DST_POINT))
         return false;
     CopyText(r.szTimeFormat, js["TimeFormat"]);
-    r.bDSTEnable = IntOf(js["DSTEnable"]);
+    r.bDSTEnable = PackIntOf(js["DSTEnable"]);
     ParseDstPoint(js["DSTStart"], r.stuDstStart);
     ParseDstPoint(js["DSTEnd"], r.stuDstEnd);
     return true;
@@ -305,11 +280,11 @@ Json::Value PackLocales(const BK_CFG_LOCALES& r)
 
 bool ParseNtp(const Json::Value& js, BK_CFG_NTP& r)
 {
-    r.bEnable = IntOf(js["Enable"]) != 0 ? 1 : 0;
+    r.bEnable = PackIntOf(js["Enable"]) != 0 ? 1 : 0;
     CopyText(r.szAddress, js["Address"]);
-    r.nPort = IntOf(js["Port"]);
-    r.nUpdatePeriod = IntOf(js["UpdatePeriod"]);
-    r.nTimeZone = IntOf(js["TimeZone"]);
+    r.nPort = PackIntOf(js["Port"]);
+    r.nUpdatePeriod = PackIntOf(js["UpdatePeriod"]);
+    r.nTimeZone = PackIntOf(js["TimeZone"]);
     CopyText(r.szTimeZoneDesc, js["TimeZoneDesc"]);
     return true;
 }

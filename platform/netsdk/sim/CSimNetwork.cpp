@@ -1,6 +1,7 @@
 #include "CSimNetwork.h"
 
 #include "DefaultFarm.h"
+#include "SimAnswerHelpers.h"
 #include "SimConfigAccess.h"
 #include "SimDispatchTable.h"
 #include "SimLiveView.h"
@@ -864,16 +865,11 @@ std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const 
     jsReply["id"] = jsRequest.isMember("id") ? jsRequest["id"] : Json::Value(1);
     const std::string strMethod = jsRequest["method"].asString();
     const Json::Value& jsParams = jsRequest["params"];
-    auto refuse = [&](int nCode, const char* szMessage) {
-        jsReply["result"] = false;
-        jsReply["error"]["code"] = nCode;
-        jsReply["error"]["message"] = szMessage;
-    };
     if (const SIM_RPC_ANSWER fnAnswer = FindRpcAnswer(strMethod)) {
         fnAnswer(d, jsRequest, jsReply);
     } else if (strMethod == "configManager.getConfig" || strMethod == "configManager.setConfig") {
         if (!jsParams.isObject() || !jsParams["name"].isString()) {
-            refuse(268959743, "Invalid params");
+            SimRefuse(jsReply, "Invalid params");
             return JsonText(jsReply);
         }
         const std::string strName = jsParams["name"].asString();
@@ -881,7 +877,7 @@ std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const 
         if (strMethod == "configManager.getConfig") {
             Json::Value jsTable;
             if (!GetConfigTable(d, nAnchor, strName, nChannel, jsTable)) {
-                refuse(268959743, "Unknown config");
+                SimRefuse(jsReply, "Unknown config");
             } else {
                 jsReply["result"] = true;
                 jsReply["params"]["table"] = jsTable;
@@ -889,7 +885,7 @@ std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const 
         } else {
             uint32_t nError = 0;
             if (!SetConfigTable(d, nAnchor, strName, nChannel, jsParams["table"], nError, bAddressChanged)) {
-                refuse(268959743, "Invalid config");
+                SimRefuse(jsReply, "Invalid config");
             } else {
                 jsReply["result"] = true;
                 jsReply["params"] = Json::Value(Json::nullValue);
@@ -902,7 +898,7 @@ std::string CSimNetwork::HandleRpcLocked(SIM_DEVICE& d, uint32_t nAnchor, const 
         jsReply["result"] = true;
         jsReply["params"]["sn"] = d.strSerial;
     } else {
-        refuse(268894209, "Method not found");
+        SimRefuse(jsReply, "Method not found", 268894209u);
     }
     return JsonText(jsReply);
 }

@@ -1,30 +1,13 @@
 #include "CSimNetwork.h"
 
-#include "DefaultFarm.h"
-#include "SimConfigAccess.h"
-#include "SimDispatchTable.h"
-#include "SimLiveView.h"
-#include "SimAddress.h"
 #include "SimDocuments.h"
-#include "SimRemote.h"
-#include "SimUpgrade.h"
-#include "SimCameraFunction.h"
 #include "SimLastError.h"
-#include "SimSystem.h"
+
 #include "bkp2p.h"
-#include "bksim.h"
-#include <algorithm>
-#include <cctype>
-#include <arpa/inet.h>
-#include <chrono>
+
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <functional>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <set>
+#include <string>
 
 // The P2P service answered from the farm's serial numbers.
 

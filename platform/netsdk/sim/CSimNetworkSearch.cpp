@@ -1,30 +1,15 @@
 #include "CSimNetwork.h"
 
-#include "DefaultFarm.h"
-#include "SimConfigAccess.h"
-#include "SimDispatchTable.h"
-#include "SimLiveView.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
-#include "SimRemote.h"
-#include "SimUpgrade.h"
-#include "SimCameraFunction.h"
 #include "SimLastError.h"
-#include "SimSystem.h"
-#include "bkp2p.h"
-#include "bksim.h"
+
 #include <algorithm>
-#include <cctype>
-#include <arpa/inet.h>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <functional>
-#include <ifaddrs.h>
-#include <netinet/in.h>
-#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 // Device search: broadcast per local address and by address list, answered on the search threads.
 
@@ -36,7 +21,7 @@ BK_HANDLE CSimNetwork::StartSearch(const BK_IN_START_SEARCH* pIn)
         SimSetLastError(BK_ERR_ILLEGAL_PARAM);
         return 0;
     }
-    const std::string strLocalIP(pIn->szLocalIp, strnlen(pIn->szLocalIp, sizeof(pIn->szLocalIp)));
+    const std::string strLocalIP = FieldText(pIn->szLocalIp);
     if (!ParseIPv4(strLocalIP, nLocal) || nLocal == 0) {
         SimSetLastError(BK_ERR_ILLEGAL_PARAM);
         return 0;
@@ -187,7 +172,7 @@ bool CSimNetwork::SearchByIPs(const BK_DEVICE_IP_SEARCH_INFO* pInfo, BK_IP_SEARC
         // One request names up to 256 addresses: the anchors are the same for all of them.
         const std::vector<uint32_t> vecAnchors = AnchorsLocked(nBound);
         for (int i = 0; i < pInfo->nIpCount; ++i) {
-            const std::string strTarget(pInfo->szIP[i], strnlen(pInfo->szIP[i], sizeof(pInfo->szIP[i])));
+            const std::string strTarget = FieldText(pInfo->szIP[i]);
             for (const FOUND_DEVICE& stFound : FindByAddressLocked(strTarget, vecAnchors)) {
                 const SIM_DEVICE& d = *stFound.pDevice;
                 if (d.bBehindRecorder || d.mapFail.count("SearchByIP") != 0 || stFound.nLatencyMs > nWait)

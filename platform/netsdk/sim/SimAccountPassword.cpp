@@ -1,17 +1,9 @@
 #include "SimAccountPassword.h"
 
+#include "SimDocuments.h"
+
 #include <cstring>
 #include <string>
-
-namespace {
-
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
-
-} // namespace
 
 bool SimModifyAccountPassword(SIM_DEVICE& d, const BK_IN_MODIFY_ACCOUNT_PASSWORD* pIn,
                               BK_OUT_MODIFY_ACCOUNT_PASSWORD* pOut, uint32_t& nError)

@@ -1,5 +1,6 @@
 #include "SimCameraEncode.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimDocuments.h"
 
 #include "bkcamera.h"
@@ -7,11 +8,6 @@
 #include <cstring>
 
 namespace {
-
-bool ChannelOk(const SIM_DEVICE& d, int nChannel)
-{
-    return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
-}
 
 Json::Value StreamEntry(const char* szCompression, const char* szProfile, int nWidth, int nHeight, int nBitRate,
                         const char* szName)
@@ -72,7 +68,7 @@ Json::Value StreamCaps(const SIM_DEVICE& d, const Json::Value& jsCurrent, bool b
 
 bool DefaultEncodeTable(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel) || (d.strKind != "IPC" && d.strKind != "NVR"))
+    if (!SimChannelOk(d, nChannel) || (d.strKind != "IPC" && d.strKind != "NVR"))
         return false;
     jsTable = Json::Value(Json::objectValue);
     for (int n = 0; n < 3; ++n) {
@@ -87,10 +83,8 @@ void AnswerEncodeCaps(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& 
     const Json::Value& jsParams = jsRequest["params"];
     const int nChannel = jsParams.isObject() && jsParams["channel"].isInt() ? jsParams["channel"].asInt() : -1;
     Json::Value jsCurrent;
-    if (!ChannelOk(d, nChannel) || !GetConfigTable(d, 0, "Encode", nChannel, jsCurrent)) {
-        jsReply["result"] = false;
-        jsReply["error"]["code"] = 268959743;
-        jsReply["error"]["message"] = "Invalid channel";
+    if (!SimChannelOk(d, nChannel) || !GetConfigTable(d, 0, "Encode", nChannel, jsCurrent)) {
+        SimRefuse(jsReply, "Invalid channel");
         return;
     }
     // The capabilities follow the configuration the caller sends, else what the device holds.
@@ -111,7 +105,7 @@ bool AnswerEncodeCapsRecord(SIM_DEVICE& d, const void* pIn, void* pOut, uint32_t
     int32_t nOutSize = 0;
     std::memcpy(&nOutSize, pOut, sizeof(nOutSize));
     if (stIn.dwSize != static_cast<int32_t>(sizeof(stIn)) || nOutSize != static_cast<int32_t>(sizeof(BK_OUT_ENCODE_CAPS)) ||
-        !ChannelOk(d, stIn.nChannel)) {
+        !SimChannelOk(d, stIn.nChannel)) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "SimCameraFunction.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimCameraImage.h"
 #include "SimDocuments.h"
 
@@ -10,26 +11,12 @@
 
 namespace {
 
-bool ChannelOk(const SIM_DEVICE& d, int nChannel)
-{
-    return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
-}
-
 bool IsCamera(const SIM_DEVICE& d)
 {
     return d.strKind == "IPC";
 }
 
 // A device-wide knob table under "configs", or null.
-const Json::Value* Knob(const SIM_DEVICE& d, const char* szName)
-{
-    auto it = d.mapConfigs.find(szName);
-    if (it == d.mapConfigs.end())
-        return nullptr;
-    auto itTable = it->second.find(-1);
-    return itTable != it->second.end() ? &itTable->second : nullptr;
-}
-
 void DefaultProfile(const SIM_DEVICE&, void* p)
 {
     auto* r = static_cast<ST_CONFIG_PROFILE*>(p);
@@ -41,13 +28,6 @@ void DefaultProfile(const SIM_DEVICE&, void* p)
 void DefaultLightModeRecord(const SIM_DEVICE&, void* p)
 {
     static_cast<BK_LIGHT_MODE_CFG*>(p)->nMode = 1;
-}
-
-void Refuse(Json::Value& jsReply, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = 268959743;
-    jsReply["error"]["message"] = szMessage;
 }
 
 } // namespace
@@ -101,7 +81,7 @@ bool AnswerLightCaps(SIM_DEVICE& d, const void* pIn, void* pOut, uint32_t& nErro
     }
     BK_OUT_LIGHT_CAPS stOut = {};
     stOut.dwSize = sizeof(stOut);
-    const Json::Value* pKnob = Knob(d, "LightingCaps");
+    const Json::Value* pKnob = SimStoredTable(d, "LightingCaps");
     stOut.nSelector = pKnob && (*pKnob)["Selector"].isInt() ? (*pKnob)["Selector"].asInt() : 2;
     std::memcpy(pOut, &stOut, sizeof(stOut));
     return true;
@@ -111,9 +91,9 @@ void AnswerIotGet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
 {
     const Json::Value& jsParams = jsRequest["params"];
     if (!IsCamera(d) || !jsParams.isObject() || !jsParams["channelId"].isInt() ||
-        !ChannelOk(d, jsParams["channelId"].asInt()))
-        return Refuse(jsReply, "Invalid params");
-    const Json::Value* pKnob = Knob(d, "IOT");
+        !SimChannelOk(d, jsParams["channelId"].asInt()))
+        return SimRefuse(jsReply, "Invalid params");
+    const Json::Value* pKnob = SimStoredTable(d, "IOT");
     jsReply["result"] = true;
     jsReply["params"]["properties"] = Json::Value(Json::objectValue);
     if (!pKnob) {
@@ -128,7 +108,7 @@ void AnswerIotSet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
     const Json::Value& jsParams = jsRequest["params"];
     if (!IsCamera(d) || !jsParams.isObject() || !jsParams["properties"].isObject() ||
         !jsParams["properties"]["17400"].isInt())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     d.mapConfigs["IOT"][-1]["17400"] = jsParams["properties"]["17400"].asInt();
     jsReply["result"] = true;
     jsReply["params"] = Json::Value(Json::nullValue);
@@ -136,7 +116,7 @@ void AnswerIotSet(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsRe
 
 bool DefaultLighting(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 1;
@@ -148,7 +128,7 @@ bool DefaultLighting(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultLightingV2(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 1;
@@ -160,7 +140,7 @@ bool DefaultLightingV2(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultRecordMode(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Mode"] = 0;
@@ -170,7 +150,7 @@ bool DefaultRecordMode(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultDeviceAbility(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     for (const char* szKey : {"WhiteLightLink", "AlarmSpeaker", "SmartTrack", "LocalStore", "Led"})
@@ -180,7 +160,7 @@ bool DefaultDeviceAbility(const SIM_DEVICE& d, int nChannel, Json::Value& jsTabl
 
 bool DefaultMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     if (!IsCamera(d)) {
         // A recorder keeps one entry per channel.
@@ -211,7 +191,7 @@ bool DefaultMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable
 
 bool DefaultSmartMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Enable"] = false;
@@ -223,7 +203,7 @@ bool DefaultSmartMotionDetect(const SIM_DEVICE& d, int nChannel, Json::Value& js
 
 bool DefaultLightGlobal(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!IsCamera(d) || !ChannelOk(d, nChannel))
+    if (!IsCamera(d) || !SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Enable"] = true;
@@ -232,7 +212,7 @@ bool DefaultLightGlobal(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 void SimFixedTimeOfDay(const SIM_DEVICE& d, std::tm& stTm)
 {
-    const Json::Value* pKnob = Knob(d, "DeviceTime");
+    const Json::Value* pKnob = SimStoredTable(d, "DeviceTime");
     if (!pKnob || !(*pKnob)["Time"].isString())
         return;
     int nHour = 0, nMinute = 0, nSecond = 0;

@@ -1,5 +1,7 @@
 #include "SimCameraImage.h"
 
+#include "SimAnswerHelpers.h"
+
 #include "bkcamera.h"
 
 #include <cstring>
@@ -7,19 +9,11 @@
 
 namespace {
 
-bool ChannelOk(const SIM_DEVICE& d, int nChannel)
-{
-    return nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1);
-}
-
 // The farm's image knob table ("configs"."Image"), or null.
 const Json::Value* ImageKnob(const SIM_DEVICE& d)
 {
-    auto it = d.mapConfigs.find("Image");
-    if (it == d.mapConfigs.end())
-        return nullptr;
-    auto itTable = it->second.find(-1);
-    return itTable != it->second.end() && itTable->second.isObject() ? &itTable->second : nullptr;
+    const Json::Value* pTable = SimStoredTable(d, "Image");
+    return pTable && pTable->isObject() ? pTable : nullptr;
 }
 
 void DefaultColor(const SIM_DEVICE&, void* p)
@@ -88,7 +82,7 @@ bool SimNumberedRecord(SIM_DEVICE& d, bool bSet, int nNumber, int nChannel, int 
 {
     int32_t nDeclared = 0;
     std::memcpy(&nDeclared, pBuffer, sizeof(nDeclared));
-    if (nSize != nExpectedSize || nDeclared != static_cast<int32_t>(nExpectedSize) || !ChannelOk(d, nChannel)) {
+    if (nSize != nExpectedSize || nDeclared != static_cast<int32_t>(nExpectedSize) || !SimChannelOk(d, nChannel)) {
         nError = BK_ERR_ILLEGAL_PARAM;
         return false;
     }
@@ -160,7 +154,7 @@ bool AnswerImageRecord(SIM_DEVICE& d, int nNumber, bool bSet, int nChannel, void
 
 bool DefaultChannelTitle(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Name"] = "Channel " + std::to_string(nChannel + 1);
@@ -169,7 +163,7 @@ bool DefaultChannelTitle(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable
 
 bool DefaultVideoWidget(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["CommonOsdEnable"] = true;
@@ -184,7 +178,7 @@ bool DefaultVideoWidget(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultSharpness(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel) || !ImageOnly(d))
+    if (!SimChannelOk(d, nChannel) || !ImageOnly(d))
         return false;
     jsTable = Json::Value(Json::arrayValue);
     for (int n = 0; n < 3; ++n) {
@@ -199,7 +193,7 @@ bool DefaultSharpness(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultVideoColor(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::arrayValue);
     for (int n = 0; n < 3; ++n) {
@@ -213,7 +207,7 @@ bool DefaultVideoColor(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 
 bool DefaultVideoExposure(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (!ChannelOk(d, nChannel) || !ImageOnly(d))
+    if (!SimChannelOk(d, nChannel) || !ImageOnly(d))
         return false;
     jsTable = Json::Value(Json::arrayValue);
     for (int n = 0; n < 3; ++n) {

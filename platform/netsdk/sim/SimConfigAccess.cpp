@@ -1,5 +1,6 @@
 #include "SimConfigAccess.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimDispatchTable.h"
 #include "SimDocuments.h"
 
@@ -18,16 +19,9 @@ const int DEFAULT_RECORD_DAYS = 8;
 const int DEFAULT_RECORD_SECTIONS = 5;
 
 // The device's refusal of a request it cannot serve.
-void Refuse(Json::Value& jsReply, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = 268959743;
-    jsReply["error"]["message"] = szMessage;
-}
-
 bool ChannelInRange(const SIM_DEVICE& d, int nChannel)
 {
-    return nChannel == -1 || (nChannel >= 0 && nChannel < (d.nChannels > 0 ? d.nChannels : 1));
+    return nChannel == -1 || SimChannelOk(d, nChannel);
 }
 
 std::mutex& ParamsLock()
@@ -55,11 +49,11 @@ void AnswerFactoryInstance(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Va
     const std::string strModule = strMethod.substr(0, strMethod.size() - (sizeof(FACTORY_SUFFIX) - 1));
     const Json::Value& jsParams = jsRequest["params"];
     if (!jsParams.isNull() && !jsParams.isObject())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     const bool bHasChannel = jsParams.isObject() && jsParams.isMember("channel");
     const bool bHasName = jsParams.isObject() && jsParams.isMember("name");
     if ((bHasChannel && !jsParams["channel"].isInt()) || (bHasName && !jsParams["name"].isString()))
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     const int nChannel = bHasChannel ? jsParams["channel"].asInt() : -2;
     const std::string strName = bHasName ? jsParams["name"].asString() : std::string();
     bool bKnown = false;
@@ -72,7 +66,7 @@ void AnswerFactoryInstance(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Va
     else if (strModule == "deviceDiscovery")
         bKnown = d.strKind == "NVR";
     if (!bKnown)
-        return Refuse(jsReply, "No such object");
+        return SimRefuse(jsReply, "No such object");
     // The same object asked for again keeps its id for the device's life.
     const std::string strKey = strModule + "|" + std::to_string(nChannel) + "|" + strName;
     auto it = d.mapInstances.find(strKey);
@@ -86,15 +80,15 @@ void AnswerGetDefault(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& 
 {
     const Json::Value& jsParams = jsRequest["params"];
     if (!jsParams.isObject() || !jsParams["name"].isString())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     const int nChannel = jsParams["channel"].isInt() ? jsParams["channel"].asInt() : -1;
     Json::Value jsTable;
     if (!ChannelInRange(d, nChannel))
-        return Refuse(jsReply, "Invalid channel");
+        return SimRefuse(jsReply, "Invalid channel");
     // A table the device holds a default for; names without one are refused, as unknown names are.
     const SIM_DEFAULT_TABLE fnTable = FindDefaultTable(jsParams["name"].asString());
     if (fnTable == nullptr || !fnTable(d, nChannel, jsTable))
-        return Refuse(jsReply, "Unknown config");
+        return SimRefuse(jsReply, "Unknown config");
     jsReply["result"] = true;
     jsReply["params"]["table"] = jsTable;
 }

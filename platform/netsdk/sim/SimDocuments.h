@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // What a simulated device reports: its search record, state records and configuration tables. A device's
@@ -33,6 +34,13 @@ void CopyField(char (&szField)[N], const std::string& strText)
     const size_t nLen = strText.size() < N - 1 ? strText.size() : N - 1;
     strText.copy(szField, nLen);
     szField[nLen] = '\0';
+}
+
+// The text of a fixed char field, which need not be NUL-terminated.
+template <size_t N>
+std::string FieldText(const char (&szField)[N])
+{
+    return std::string(szField, strnlen(szField, N));
 }
 
 // Compact JSON text of a value.

@@ -1,5 +1,7 @@
 #include "SimEvents.h"
 
+#include "SimAnswerHelpers.h"
+
 namespace {
 
 Json::Value EventTable(bool bEnable, bool bTip, bool bBeep)
@@ -28,7 +30,7 @@ bool DefaultExceptionEvent(const SIM_DEVICE& d, int nChannel, Json::Value& jsTab
 
 bool DefaultNetMonitorAbort(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (nChannel < 0 || nChannel >= (d.nChannels > 0 ? d.nChannels : 1))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = EventTable(false, true, false);
     return true;
@@ -36,7 +38,7 @@ bool DefaultNetMonitorAbort(const SIM_DEVICE& d, int nChannel, Json::Value& jsTa
 
 bool DefaultDetectEvent(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (nChannel < 0 || nChannel >= (d.nChannels > 0 ? d.nChannels : 1))
+    if (!SimChannelOk(d, nChannel))
         return false;
     if (!IsRecorder(d)) {
         jsTable = EventTable(false, false, false);

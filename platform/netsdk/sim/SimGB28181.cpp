@@ -20,12 +20,6 @@ int LevelDigit(const SIM_DEVICE& d)
     return s.size() > 1 && s[1] >= '0' && s[1] <= '9' ? s[1] - '0' : 0;
 }
 
-template <size_t N>
-std::string FieldText(const char (&szField)[N])
-{
-    return std::string(szField, strnlen(szField, N));
-}
-
 Json::Value IdList(int nCount, bool bLevel)
 {
     Json::Value js(Json::arrayValue);

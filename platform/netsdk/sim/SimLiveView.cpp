@@ -1,5 +1,7 @@
 #include "SimLiveView.h"
 
+#include "SimAnswerHelpers.h"
+
 #include <cstring>
 
 namespace {
@@ -10,11 +12,8 @@ const int MAX_SIDE = 4096;
 
 const Json::Value* LiveViewKnob(const SIM_DEVICE& d)
 {
-    auto it = d.mapConfigs.find("LiveView");
-    if (it == d.mapConfigs.end())
-        return nullptr;
-    auto itTable = it->second.find(-1);
-    return itTable != it->second.end() && itTable->second.isObject() ? &itTable->second : nullptr;
+    const Json::Value* pTable = SimStoredTable(d, "LiveView");
+    return pTable && pTable->isObject() ? pTable : nullptr;
 }
 
 int KnobInt(const Json::Value* pKnob, const char* szName, int nDefault)
@@ -26,13 +25,10 @@ int KnobInt(const Json::Value* pKnob, const char* szName, int nDefault)
 
 bool FocusAssistOn(const SIM_DEVICE& d, int nChannel)
 {
-    auto it = d.mapConfigs.find("VideoInOptions");
-    if (it == d.mapConfigs.end())
+    const Json::Value* pTable = SimStoredTable(d, "VideoInOptions", nChannel);
+    if (!pTable)
         return false;
-    auto itTable = it->second.find(nChannel);
-    if (itTable == it->second.end())
-        return false;
-    const Json::Value& jsSwitch = itTable->second["FocusAssist"];
+    const Json::Value& jsSwitch = (*pTable)["FocusAssist"];
     return (jsSwitch.isInt() && jsSwitch.asInt() == 1) || (jsSwitch.isBool() && jsSwitch.asBool());
 }
 
@@ -84,7 +80,7 @@ std::string SimLiveViewPacket(SIM_DEVICE& d, int nChannel, uint32_t nFrame)
 
 bool DefaultVideoInOptions(const SIM_DEVICE& d, int nChannel, Json::Value& jsTable)
 {
-    if (nChannel < 0 || nChannel >= (d.nChannels > 0 ? d.nChannels : 1))
+    if (!SimChannelOk(d, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["FocusAssist"] = 0;

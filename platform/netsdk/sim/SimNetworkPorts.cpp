@@ -1,23 +1,16 @@
 #include "SimNetworkPorts.h"
 
+#include "SimAnswerHelpers.h"
+
 namespace {
 
 const char WIRELESS_INTERFACE[] = "wlan0";
-
-const Json::Value* StoredTable(const SIM_DEVICE& d, const char* szName)
-{
-    auto itName = d.mapConfigs.find(szName);
-    if (itName == d.mapConfigs.end())
-        return nullptr;
-    auto itChannel = itName->second.find(-1);
-    return itChannel == itName->second.end() ? nullptr : &itChannel->second;
-}
 
 // The wireless link is up when the client entry is enabled, names a network and is asked to connect.
 bool WlanConnected(const SIM_DEVICE& d)
 {
     Json::Value jsTable;
-    const Json::Value* pTable = StoredTable(d, "WLan");
+    const Json::Value* pTable = SimStoredTable(d, "WLan");
     if (pTable == nullptr) {
         if (!DefaultWlanTable(d, -1, jsTable))
             return false;

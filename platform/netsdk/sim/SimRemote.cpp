@@ -1,6 +1,7 @@
 #include "SimRemote.h"
 
 #include "CSimNetwork.h"
+#include "SimAnswerHelpers.h"
 #include "SimAddress.h"
 #include "SimDocuments.h"
 #include "SimLastError.h"
@@ -32,13 +33,6 @@ const uint32_t ERR_WRONG_ACCOUNT = 0x10000003u;
 
 const std::set<std::string> KNOB_KEYS = {"channels", "burstSize", "burstGapMs", "fillers", "includeSelf",
                                          "selfAddress", "initStuck", "initEarlyEnd", "staleReports"};
-
-void Refuse(Json::Value& jsReply, uint32_t nCode, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = nCode;
-    jsReply["error"]["message"] = szMessage;
-}
 
 std::string Upper(std::string str)
 {
@@ -186,12 +180,12 @@ void AnswerSetCamera(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& j
 {
     const Json::Value& jsCameras = jsRequest["params"]["cameras"];
     if (!jsRequest["params"].isNull() && !jsCameras.isArray())
-        return Refuse(jsReply, 268959743u, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     Json::Value& jsChannels = Channels(d);
     for (const Json::Value& jsCamera : jsCameras) {
         const int nIndex = jsCamera["UniqueChannel"].isInt() ? jsCamera["UniqueChannel"].asInt() : -1;
         if (nIndex < 0 || nIndex >= static_cast<int>(jsChannels.size()))
-            return Refuse(jsReply, 268959743u, "Invalid channel");
+            return SimRefuse(jsReply, "Invalid channel");
     }
     for (const Json::Value& jsCamera : jsCameras)
         jsChannels[jsCamera["UniqueChannel"].asInt()] = jsCamera;
@@ -202,10 +196,10 @@ void AnswerInitAccount(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value&
 {
     const Json::Value& jsParams = jsRequest["params"];
     if (!jsParams["list"].isArray())
-        return Refuse(jsReply, 268959743u, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     const bool bPreSecret = jsParams["usePreSecret"].asBool();
     if (!bPreSecret && !jsParams["pwd"].isString())
-        return Refuse(jsReply, 268959743u, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     const uint32_t nToken = d.jsRemoteState.get("nextToken", 7001u).asUInt();
     d.jsRemoteState["nextToken"] = nToken + 1;
     Json::Value jsRun;
@@ -224,7 +218,7 @@ void AnswerGetInitProgress(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Va
     const std::string strToken = std::to_string(jsRequest["params"]["token"].asUInt());
     Json::Value& jsRuns = d.jsRemoteState["inits"];
     if (!jsRuns.isObject() || !jsRuns.isMember(strToken))
-        return Refuse(jsReply, 268959743u, "Invalid token");
+        return SimRefuse(jsReply, "Invalid token");
     Json::Value& jsRun = jsRuns[strToken];
     const int nPoll = jsRun["polls"].asInt() + 1;
     jsRun["polls"] = nPoll;
@@ -269,10 +263,10 @@ void AnswerDiscoverySetConfig(SIM_DEVICE& d, const Json::Value& jsRequest, Json:
     const Json::Value& jsParams = jsRequest["params"];
     Json::Value* pCamera = FindCameraByMac(d, jsParams["mac"].asString());
     if (!pCamera)
-        return Refuse(jsReply, ERR_NO_SUCH_CAMERA, "No such device");
+        return SimRefuse(jsReply, "No such device", ERR_NO_SUCH_CAMERA);
     if (!pCamera->get("initialized", true).asBool() || jsParams["username"].asString() != "admin" ||
         jsParams["password"].asString() != CameraPassword(d, *pCamera))
-        return Refuse(jsReply, ERR_WRONG_ACCOUNT, "Wrong account");
+        return SimRefuse(jsReply, "Wrong account", ERR_WRONG_ACCOUNT);
     const Json::Value& jsIPv4 = jsParams["devConfig"]["Ipv4Address"];
     const std::string strOld = (*pCamera)["address"].asString();
     if (jsIPv4["DhcpEnable"].asBool()) {
@@ -281,7 +275,7 @@ void AnswerDiscoverySetConfig(SIM_DEVICE& d, const Json::Value& jsRequest, Json:
         const std::string strNew = jsIPv4["IPAddress"].asString();
         uint32_t nValue = 0;
         if (!ParseIPv4(strNew, nValue))
-            return Refuse(jsReply, 268959743u, "Invalid address");
+            return SimRefuse(jsReply, "Invalid address");
         (*pCamera)["address"] = strNew;
         (*pCamera)["mask"] = jsIPv4["SubnetMask"].asString();
         (*pCamera)["gateway"] = jsIPv4["DefaultGateway"].asString();

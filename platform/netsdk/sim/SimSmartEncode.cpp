@@ -1,5 +1,7 @@
 #include "SimSmartEncode.h"
 
+#include "SimAnswerHelpers.h"
+
 #include "bknetsdk.h"
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 
 bool DefaultSmartEncodeTable(const SIM_DEVICE& stDevice, int nChannel, Json::Value& jsTable)
 {
-    if (nChannel < 0 || nChannel >= std::max(stDevice.nChannels, 1))
+    if (!SimChannelOk(stDevice, nChannel))
         return false;
     jsTable = Json::Value(Json::objectValue);
     jsTable["Enable"] = false;
@@ -26,9 +28,8 @@ bool AnswerCameraStates(SIM_DEVICE& stDevice, const void* pIn, void* pOut, uint3
     }
     std::set<int> setConnected;
     bool bAll = true;
-    auto itStates = stDevice.mapConfigs.find("ChannelStates");
-    if (itStates != stDevice.mapConfigs.end() && itStates->second.count(-1) != 0) {
-        const Json::Value& jsConnected = itStates->second.at(-1)["Connected"];
+    if (const Json::Value* pStates = SimStoredTable(stDevice, "ChannelStates")) {
+        const Json::Value& jsConnected = (*pStates)["Connected"];
         if (jsConnected.isArray()) {
             bAll = false;
             for (const Json::Value& jsChannel : jsConnected) {

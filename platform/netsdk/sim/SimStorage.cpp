@@ -1,5 +1,6 @@
 #include "SimStorage.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimDispatchTable.h"
 
 #include <string>
@@ -8,13 +9,6 @@ namespace {
 
 const int DEFAULT_FORMAT_MS = 1500;
 const double GIB = 1024.0 * 1024.0 * 1024.0;
-
-void Refuse(Json::Value& jsReply, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = 268959743;
-    jsReply["error"]["message"] = szMessage;
-}
 
 Json::Value MakeDisk(const std::string& strName, const char* szGroup, double dTotalGiB, double dFreeGiB,
                      const char* szFileSystem)
@@ -123,7 +117,7 @@ void AnswerStorageAllInfo(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Val
 {
     // The device takes an empty text as "no parameters"; anything else is a malformed request.
     if (!jsRequest["params"].isString() || !jsRequest["params"].asString().empty())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     Json::Value jsInfo(Json::arrayValue);
     for (const Json::Value& jsDisk : Storage(d)["disks"]) {
         Json::Value jsEntry;
@@ -142,7 +136,7 @@ void AnswerWorkDirectoryInfo(SIM_DEVICE& d, const Json::Value& jsRequest, Json::
 {
     Json::Value* pDisk = DiskOfObject(d, "workDirectory", jsRequest["object"], nullptr);
     if (!pDisk)
-        return Refuse(jsReply, "No such object");
+        return SimRefuse(jsReply, "No such object");
     Json::Value& jsInfo = jsReply["params"]["info"];
     jsInfo["Group"] = (*pDisk)["group"];
     if (pDisk->isMember("isError"))
@@ -157,7 +151,7 @@ void AnswerDevStorageInfo(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Val
 {
     Json::Value* pDisk = DiskOfObject(d, "devStorage", jsRequest["object"], nullptr);
     if (!pDisk)
-        return Refuse(jsReply, "No such object");
+        return SimRefuse(jsReply, "No such object");
     Json::Value jsPartition;
     jsPartition["FileSystem"] = (*pDisk)["fileSystem"];
     jsPartition["TotalSpace"] = (*pDisk)["totalSpace"];
@@ -172,16 +166,16 @@ void AnswerFormatPartition(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Va
     Json::Value* pDisk = DiskOfObject(d, "devStorage", jsRequest["object"], &strName);
     const Json::Value& jsParams = jsRequest["params"];
     if (!pDisk || !jsParams.isObject())
-        return Refuse(jsReply, "No such object");
+        return SimRefuse(jsReply, "No such object");
     if (d.strKind == "NVR") {
         // A recorder formats only for its own password, and only the partition the object stands for.
         const Json::Value& jsAuth = jsParams["authN"];
         if (!jsAuth.isObject() || jsAuth["mode"].asString() != "pwd" || !PasswordMatches(d, jsAuth["password"]))
-            return Refuse(jsReply, "Authentication failed");
+            return SimRefuse(jsReply, "Authentication failed");
         if (jsParams["part"].asString() != strName || jsParams["fs"].asString() != (*pDisk)["fileSystem"].asString())
-            return Refuse(jsReply, "Invalid partition");
+            return SimRefuse(jsReply, "Invalid partition");
     } else if (jsParams["part"].asString() != "*" || jsParams["fs"].asString() != "FAT32") {
-        return Refuse(jsReply, "Invalid partition");
+        return SimRefuse(jsReply, "Invalid partition");
     }
     (*pDisk)["freeSpace"] = (*pDisk)["totalSpace"];
     if (pDisk->isMember("isError"))

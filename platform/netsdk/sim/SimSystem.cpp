@@ -1,5 +1,6 @@
 #include "SimSystem.h"
 
+#include "SimAnswerHelpers.h"
 #include "SimDocuments.h"
 
 #include <chrono>
@@ -12,13 +13,6 @@ namespace {
 const char CONFIG_FILE_MAGIC[] = "VDPXCFG1\n";
 const int32_t CONFIG_FILE_MAX = 1024 * 1024;
 const int DEFAULT_TIME_SYNC_PERIOD = 1440;
-
-void Refuse(Json::Value& jsReply, const char* szMessage)
-{
-    jsReply["result"] = false;
-    jsReply["error"]["code"] = 268959743;
-    jsReply["error"]["message"] = szMessage;
-}
 
 Json::Value DstPointTable(int nMonth, int nWeek, int nDay, int nHour)
 {
@@ -108,7 +102,7 @@ void AnswerProductDefinition(SIM_DEVICE& d, const Json::Value& jsRequest, Json::
 {
     const Json::Value& jsParams = jsRequest["params"];
     if (!jsParams.isObject() || jsParams["name"] != Json::Value("Languages"))
-        return Refuse(jsReply, "Unknown definition");
+        return SimRefuse(jsReply, "Unknown definition");
     Json::Value jsList(Json::arrayValue);
     for (const std::string& strLanguage : d.stSystem.vecLanguages)
         jsList.append(strLanguage);
@@ -120,12 +114,12 @@ void AnswerRestoreExcept(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Valu
 {
     const Json::Value& jsNames = jsRequest["params"]["names"];
     if (!jsNames.isArray())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     std::set<std::string> setKept;
     std::string strNames;
     for (const Json::Value& jsName : jsNames) {
         if (!jsName.isString())
-            return Refuse(jsReply, "Invalid params");
+            return SimRefuse(jsReply, "Invalid params");
         setKept.insert(jsName.asString());
         strNames += (strNames.empty() ? "" : "&&") + jsName.asString();
     }
@@ -139,7 +133,7 @@ void AnswerRestoreExcept(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Valu
 void AnswerCheckRestoreModule(SIM_DEVICE&, const Json::Value& jsRequest, Json::Value& jsReply)
 {
     if (!jsRequest["params"]["modules"].isArray())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     jsReply["result"] = true;
     jsReply["params"] = Json::Value(Json::nullValue);
 }
@@ -147,7 +141,7 @@ void AnswerCheckRestoreModule(SIM_DEVICE&, const Json::Value& jsRequest, Json::V
 void AnswerRestoreModule(SIM_DEVICE& d, const Json::Value& jsRequest, Json::Value& jsReply)
 {
     if (!jsRequest["params"]["modules"].isArray())
-        return Refuse(jsReply, "Invalid params");
+        return SimRefuse(jsReply, "Invalid params");
     d.mapConfigs.clear();
     d.stSystem.vecRestores.push_back("restoreModule");
     jsReply["result"] = true;
@@ -295,17 +289,16 @@ bool SimOperateUser(SIM_DEVICE& d, int nOperation, const void* pNew, const void*
     }
     const auto* pNewEntry = static_cast<const BK_USER_ENTRY*>(pNew);
     const auto* pOldEntry = static_cast<const BK_USER_ENTRY*>(pOld);
-    const std::string strUser(pOldEntry->szName, strnlen(pOldEntry->szName, sizeof(pOldEntry->szName)));
+    const std::string strUser = FieldText(pOldEntry->szName);
     for (SIM_ACCOUNT& stAccount : d.vecAccounts) {
         if (stAccount.strUser != strUser)
             continue;
-        const std::string strOld(pOldEntry->szPassword, strnlen(pOldEntry->szPassword, sizeof(pOldEntry->szPassword)));
+        const std::string strOld = FieldText(pOldEntry->szPassword);
         if (strOld != stAccount.strPassword) {
             nError = BK_ERR_USER_PASSWORD;
             return false;
         }
-        stAccount.strPassword.assign(pNewEntry->szPassword,
-                                     strnlen(pNewEntry->szPassword, sizeof(pNewEntry->szPassword)));
+        stAccount.strPassword = FieldText(pNewEntry->szPassword);
         return true;
     }
     nError = BK_ERR_USER_NOT_EXIST;

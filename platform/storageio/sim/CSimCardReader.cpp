@@ -446,9 +446,8 @@ bool SimPlainReadWrite(SIM_DEVICE& dev, SIM_COMMAND& cmd, bool bMediumPresent)
         SimSetSense(cmd, 0x02, 0x3A, 0x00);  // NOT READY, medium not present
         return true;
     }
-    const uint32_t nLba = (uint32_t(cmd.pCdb[2]) << 24) | (uint32_t(cmd.pCdb[3]) << 16) |
-                          (uint32_t(cmd.pCdb[4]) << 8) | cmd.pCdb[5];
-    const uint32_t nCount = (uint32_t(cmd.pCdb[7]) << 8) | cmd.pCdb[8];
+    const uint32_t nLba = SimCdbLba(cmd.pCdb);
+    const uint32_t nCount = SimCdbCount(cmd.pCdb);
     if (uint64_t(nLba) + nCount > dev.nSectorCount || cmd.nLength < nCount * 512u ||
         (nOp == 0x28) != cmd.bDataIn) {
         SimSetSense(cmd, 0x05, 0x21, 0x00);  // ILLEGAL REQUEST, LBA out of range

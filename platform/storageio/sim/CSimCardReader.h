@@ -103,6 +103,19 @@ auto CSimCardReader::WithDevice(int nId, F fn) -> decltype(fn(std::declval<SIM_D
 bool SimReadSector(SIM_DEVICE& dev, uint32_t nLba, uint8_t* pOut);
 void SimWriteSector(SIM_DEVICE& dev, uint32_t nLba, const uint8_t* pData);
 void SimSetSense(SIM_COMMAND& cmd, uint8_t nKey, uint8_t nAsc, uint8_t nAscq);
+// Fields of a 10-byte command block and of the vendors' little-endian records.
+inline uint32_t SimCdbLba(const uint8_t* pCdb)
+{
+    return (uint32_t(pCdb[2]) << 24) | (uint32_t(pCdb[3]) << 16) | (uint32_t(pCdb[4]) << 8) | pCdb[5];
+}
+inline uint32_t SimCdbCount(const uint8_t* pCdb)
+{
+    return (uint32_t(pCdb[7]) << 8) | pCdb[8];
+}
+inline uint32_t SimLe32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 // READ(10)/WRITE(10) on the medium; false when the opcode is not one of them.
 bool SimPlainReadWrite(SIM_DEVICE& dev, SIM_COMMAND& cmd, bool bMediumPresent);
 

@@ -40,8 +40,8 @@ void SimHandleCardSense(SIM_DEVICE& dev, SIM_COMMAND& cmd)
         std::memcpy(arrReply + 4, "V1.2", 4);
         break;
     case 0xE8: {
-        const uint32_t nLba = (uint32_t(pCdb[2]) << 24) | (uint32_t(pCdb[3]) << 16) | (uint32_t(pCdb[4]) << 8) | pCdb[5];
-        const uint32_t nCount = (uint32_t(pCdb[7]) << 8) | pCdb[8];
+        const uint32_t nLba = SimCdbLba(pCdb);
+        const uint32_t nCount = SimCdbCount(pCdb);
         if (cmd.nLength != nCount * 512u || uint64_t(nLba) + nCount > dev.nSectorCount) {
             SimSetSense(cmd, 0x05, 0x24, 0x00);
             return;

@@ -7,20 +7,15 @@ namespace {
 const uint32_t BLOCK_HEADER_A[8] = {0x84EB068D, 0x236E5E26, 0x21CA5098, 0x75126F27,
                                     0x46B57D0B, 0x45911A4B, 0x5CB972CA, 0x1B603156};
 
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 bool IsBlockA(const uint8_t* p)
 {
     for (int i = 0; i < 8; ++i)
-        if (Le32(p + 4 * i) != BLOCK_HEADER_A[i])
+        if (SimLe32(p + 4 * i) != BLOCK_HEADER_A[i])
             return false;
     uint32_t nXor = 0;
     for (int i = 0; i < 128; ++i)
-        nXor ^= Le32(p + 4 * i);
-    return nXor == 0 && Le32(p + 508) == 0xFE004753;
+        nXor ^= SimLe32(p + 4 * i);
+    return nXor == 0 && SimLe32(p + 508) == 0xFE004753;
 }
 
 }  // namespace
@@ -29,8 +24,8 @@ bool IsBlockA(const uint8_t* p)
 void SimHandleTunnelA(SIM_DEVICE& dev, SIM_COMMAND& cmd)
 {
     const uint8_t* pCdb = cmd.pCdb;
-    const uint32_t nLba = (uint32_t(pCdb[2]) << 24) | (uint32_t(pCdb[3]) << 16) | (uint32_t(pCdb[4]) << 8) | pCdb[5];
-    const uint32_t nCount = (uint32_t(pCdb[7]) << 8) | pCdb[8];
+    const uint32_t nLba = SimCdbLba(pCdb);
+    const uint32_t nCount = SimCdbCount(pCdb);
     if (pCdb[0] == 0x2A && nLba == 7 && cmd.pData && cmd.nLength >= 512 && IsBlockA(cmd.pData)) {
         const uint8_t* pCommand = cmd.pData + 35;
         if (cmd.pData[34] == 1) {
@@ -57,7 +52,7 @@ void SimHandleTunnelA(SIM_DEVICE& dev, SIM_COMMAND& cmd)
         } else if (pCommand[0] == 0xF0 && pCommand[1] == 0xE8) {
             std::memcpy(pOut, dev.arrSaveArea, std::min<uint32_t>(nOut, sizeof(dev.arrSaveArea)));
         } else if (pCommand[0] == 0xA3) {
-            SimReadControllerMemory(dev, Le32(pCommand + 5), pOut, nOut);
+            SimReadControllerMemory(dev, SimLe32(pCommand + 5), pOut, nOut);
         }
         return;
     }

@@ -4,22 +4,17 @@
 
 namespace {
 
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 bool IsBlockB(const uint8_t* p)
 {
     static const uint32_t HEADER[8] = {0x00000000, 0xE148339C, 0xF1ADABB1, 0xF2D1C3B3,
                                        0xB1BAABBC, 0xB0B2BCB0, 0xB1ABADB0, 0xB3C3D1CF};
     for (int i = 0; i < 8; ++i)
-        if (Le32(p + 4 * i) != HEADER[i])
+        if (SimLe32(p + 4 * i) != HEADER[i])
             return false;
     uint32_t nXor = 0;
     for (int i = 0; i < 128; ++i)
-        nXor ^= Le32(p + 4 * i);
-    return nXor == 0 && std::memcmp(p + 500, "YSSD", 4) == 0 && Le32(p + 508) == 0xFE004753;
+        nXor ^= SimLe32(p + 4 * i);
+    return nXor == 0 && std::memcmp(p + 500, "YSSD", 4) == 0 && SimLe32(p + 508) == 0xFE004753;
 }
 
 bool HasMarker(const uint8_t* pCdb)
@@ -33,13 +28,13 @@ bool HasMarker(const uint8_t* pCdb)
 void SimHandleTunnelB(SIM_DEVICE& dev, SIM_COMMAND& cmd)
 {
     const uint8_t* pCdb = cmd.pCdb;
-    const uint32_t nLba = (uint32_t(pCdb[2]) << 24) | (uint32_t(pCdb[3]) << 16) | (uint32_t(pCdb[4]) << 8) | pCdb[5];
-    const uint32_t nCount = (uint32_t(pCdb[7]) << 8) | pCdb[8];
+    const uint32_t nLba = SimCdbLba(pCdb);
+    const uint32_t nCount = SimCdbCount(pCdb);
     if (pCdb[0] == 0x2A && cmd.pData && cmd.nLength >= 512 && IsBlockB(cmd.pData)) {
         if (cmd.pData[34] == 1) {
             dev.bPending = true;
             std::memcpy(dev.arrPendingBlock, cmd.pData, 512);
-            dev.nPendingSector = Le32(cmd.pData + 52);
+            dev.nPendingSector = SimLe32(cmd.pData + 52);
         }
         return;
     }
@@ -55,7 +50,7 @@ void SimHandleTunnelB(SIM_DEVICE& dev, SIM_COMMAND& cmd)
         const uint32_t nOut = cmd.nLength - 512;
         std::memset(pOut, 0, nOut);
         if (pCommand[0] == 0xA3)
-            SimReadControllerMemory(dev, Le32(pCommand + 5), pOut, nOut);
+            SimReadControllerMemory(dev, SimLe32(pCommand + 5), pOut, nOut);
         else if (pCommand[0] == 0xA1)
             std::memcpy(pOut, dev.arrInfo, std::min<uint32_t>(nOut, 512));
         return;
