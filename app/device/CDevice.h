@@ -416,7 +416,6 @@ private:
     int OpenPreviewPlayer();
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
     bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
-    bool NotBuiltYet(const char* szOperation);
     // Another listed device already has this address.
     bool IsAddressListedElsewhere(const std::string& strIP);
     // The upgrade's own login: the saved account, then once more on the AOL port when that differs.
