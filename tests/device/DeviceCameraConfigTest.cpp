@@ -18,15 +18,6 @@ namespace {
 
 const char PASSWORD[] = "Cam-Admin-01";
 
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
 bool Has(const std::string& strText, const std::string& strPart)
 {
     return strText.find(strPart) != std::string::npos;
@@ -41,61 +32,7 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-camera-config.json");
-    }
-
-    CDevice* Device(int nOffset, const char* szKind, bool bLogin = true)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:21:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        if (bLogin) {
-            int nErr = 0;
-            EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        }
-        Settle();
-        return pDevice;
-    }
-
-    // Lets queued messages arrive, then forgets them and the logs.
-    void Settle()
-    {
-        QCoreApplication::processEvents();
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-    }
-
-    // The messages of class MSG_CONFIG with this operation that have arrived.
-    std::vector<STMESSAGE> Messages(int nOperate)
-    {
-        QCoreApplication::processEvents();
-        std::vector<STMESSAGE> vecFound;
-        for (const STMESSAGE& stMsg : m_vecMessages) {
-            if (stMsg.nMsgType == MSG_CONFIG && stMsg.emOperate == nOperate)
-                vecFound.push_back(stMsg);
-        }
-        return vecFound;
-    }
-
-    // Waits for exactly one message of the operation and returns it.
-    STMESSAGE OneMessage(int nOperate)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return !Messages(nOperate).empty(); }, 2000));
-        const std::vector<STMESSAGE> vecFound = Messages(nOperate);
-        EXPECT_EQ(vecFound.size(), 1u);
-        return vecFound.empty() ? STMESSAGE() : vecFound.front();
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
     static Json::Value Parse(const std::string& strText)
@@ -136,7 +73,7 @@ TEST_F(DeviceCameraConfigTest, EncodeReadCachesTheTextAndAsksCapabilitiesUnderIt
     EXPECT_FALSE(Has(strLog, "GetNamedConfig")) << strLog;
     EXPECT_FALSE(Has(strLog, "QuerySystemInfo"));
     EXPECT_TRUE(Has(strLog, "encode.getConfigCaps"));
-    EXPECT_TRUE(Messages(OPERATE_GET_ENCODE).empty()) << "notify false posts nothing";
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_ENCODE).empty()) << "notify false posts nothing";
     ASSERT_TRUE(pCamera->GetEncodeCapsText(0, strCaps));
     EXPECT_EQ(Parse(strCaps)["params"]["caps"][0]["MainFormat"][0]["Video"]["FPSMax"].asInt(), 15);
 
@@ -394,7 +331,7 @@ TEST_F(DeviceCameraConfigTest, RecorderFunctionReadRefreshesEventsAndDecidesByRe
     ASSERT_NE(pRecorder, nullptr);
     EXPECT_TRUE(pRecorder->GetFunctionConfig(0));
     EXPECT_EQ(OneMessage(OPERATE_GET_FUNCTION).nStatus, 0);
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     const std::string strLog = RequestLog();
     for (const char* szPart : {":Record\n", "GetNamedConfig|SIMK2010|General", "StorageNotExist", "NetAbort",
                                "NetMonitorAbort", "IntelligentVehicleDetect"})
@@ -437,7 +374,7 @@ TEST_F(DeviceCameraConfigTest, ChannelEventsOfOneObjectAndWithoutParams)
     ASSERT_NE(pRecorder, nullptr);
     // The scripted "NetMonitorAbort" has no "params": its read passes, its write sends a null table.
     EXPECT_TRUE(pRecorder->GetChannelEventConfig(0, false));
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     Settle();
     pRecorder->SetChannelEventConfig(0);
     const std::string strParams = RequestParams();
@@ -453,7 +390,7 @@ TEST_F(DeviceCameraConfigTest, ChannelEventsOfOneObjectAndWithoutParams)
     EXPECT_FALSE(pRecorder->GetChannelEventConfig(1, false));
     EXPECT_FALSE(pRecorder->GetExceptionHandleConfig(false));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     EXPECT_FALSE(pRecorder->GetExceptionHandleConfig(true));
     EXPECT_EQ(OneMessage(OPERATE_GET_EXCEPTION_HANDLE).nStatus, 1);
 }
