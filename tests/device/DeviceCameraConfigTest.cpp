@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -223,7 +224,8 @@ TEST_F(DeviceCameraConfigTest, ImageRecordsRoundTripAndSharpnessHasFiveEntries)
         auto lock = pCamera->LockCameraCfg();
         pCamera->ImageCache().m_stColorCfg.nBrightness = 77;
         pCamera->ImageCache().m_stFlipCfg.bMirror = 1;
-        pCamera->ImageCache().m_jsSharpness = Json::Value(Json::objectValue);
+        // A read table that is short and holds an odd entry: the missing values are filled in.
+        pCamera->ImageCache().m_jsSharpness = Parse(R"({"params": {"table": [{"Sharpness": 9}, 7]}})");
     }
     EXPECT_TRUE(pCamera->SetVideoConfig(1));
     Settle();
@@ -232,13 +234,88 @@ TEST_F(DeviceCameraConfigTest, ImageRecordsRoundTripAndSharpnessHasFiveEntries)
     ASSERT_EQ(jsSent["table"].size(), 5u);
     for (Json::ArrayIndex n = 0; n < 5; ++n) {
         EXPECT_EQ(jsSent["table"][n]["Mode"].asInt(), 1);
-        EXPECT_EQ(jsSent["table"][n]["Sharpness"].asInt(), 0);
+        EXPECT_EQ(jsSent["table"][n]["Sharpness"].asInt(), n == 0 ? 9 : 0);
         EXPECT_EQ(jsSent["table"][n].isMember("Level"), n < 3);
     }
     ASSERT_TRUE(pCamera->GetVideoConfig(1, 1));
     auto lock = pCamera->LockCameraCfg();
     EXPECT_EQ(pCamera->ImageCache().m_stColorCfg.nBrightness, 77);
     EXPECT_EQ(pCamera->ImageCache().m_stFlipCfg.bMirror, 1);
+}
+
+TEST_F(DeviceCameraConfigTest, DocumentsWhoseReplyHeldNoTableAreNeverWritten)
+{
+    // The cameras answer "Encode", "VideoWidget" and "VideoInSharpness" as read, false, cut, or without a table.
+    struct CAMERA
+    {
+        const char* szReply;
+        int nOffset;
+        const char* szSerial;
+        bool bRead;
+    };
+    const CAMERA CAMERAS[] = {
+        {"tables", 20, "SIMK2001", true},
+        {"result false", 24, "SIMK2005", false},
+        {"not JSON", 25, "SIMK2006", false},
+        {"no table", 26, "SIMK2007", false},
+    };
+    // A page's edit builds a table into the cached document; the write must still go by what the read brought.
+    const char szEditedEncode[] = R"({"params": {"table": {"MainFormat": [{"Video": {"BitRate": 1024}}]}}})";
+    const char szEditedSharpness[] = R"({"params": {"table": [{"Mode": 1, "Sharpness": 40}]}})";
+    struct WRITE
+    {
+        const char* szName;
+        bool bEncodeRead; // the reader before it: GetEncodeConfig, else GetVideoConfig
+        std::function<bool(CDevice*)> fnWrite;
+        const char* szSent; // the document's write in the request log
+        int nOperate;       // the write's message, ANY for none
+    };
+    const WRITE WRITES[] = {
+        {"encode", true, [](CDevice* p) { return p->SetEncodeConfig(0); }, "setConfig:Encode", OPERATE_SET_ENCODE},
+        {"edited encode", true,
+         [&](CDevice* p) {
+             p->SetEncodeText(0, szEditedEncode);
+             return p->SetEncodeConfig(0);
+         },
+         "setConfig:Encode", OPERATE_SET_ENCODE},
+        {"overlay", false, [](CDevice* p) { return p->SetVideoWidget(0); }, "setConfig:VideoWidget", ANY},
+        {"sharpness", false, [](CDevice* p) { return p->SetSharpness(0); }, "setConfig:VideoInSharpness", ANY},
+        {"edited sharpness", false,
+         [&](CDevice* p) {
+             {
+                 auto lock = p->LockCameraCfg();
+                 p->ImageCache().m_jsSharpness = Parse(szEditedSharpness);
+             }
+             return p->SetSharpness(0);
+         },
+         "setConfig:VideoInSharpness", ANY},
+        {"image", false, [](CDevice* p) { return p->SetVideoConfig(0); }, "setConfig:VideoWidget", OPERATE_SET_VIDEO},
+    };
+    for (const CAMERA& c : CAMERAS) {
+        CDevice* pCamera = Device(c.nOffset, "IPC");
+        ASSERT_NE(pCamera, nullptr);
+        for (const WRITE& w : WRITES) {
+            SCOPED_TRACE(std::string(c.szReply) + ", " + w.szName);
+            // The readers keep their outcomes: the document's parse is not what they are judged by.
+            EXPECT_TRUE(w.bEncodeRead ? pCamera->GetEncodeConfig(true, 0, false) : pCamera->GetVideoConfig(0, 0));
+            Settle();
+            EXPECT_EQ(w.fnWrite(pCamera), c.bRead);
+            const std::string strLog = RequestLog();
+            EXPECT_EQ(Has(strLog, w.szSent), c.bRead) << strLog;
+            if (w.nOperate == OPERATE_SET_VIDEO) {
+                // The records are sent all the same.
+                for (const char* szRecord : {"|1301", "|1309", "|1316", "|1302"})
+                    EXPECT_TRUE(Has(strLog, std::string("SetConfig|") + c.szSerial + szRecord)) << szRecord;
+            }
+            if (w.nOperate != ANY) {
+                const STMESSAGE stMsg = OneMessage(w.nOperate);
+                EXPECT_EQ(stMsg.nStatus, c.bRead ? 0 : 1);
+                if (!c.bRead) {
+                    EXPECT_EQ(static_cast<uint32_t>(stMsg.nErrCode), static_cast<uint32_t>(ERR_CONFIG_NOT_READ));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DeviceCameraConfigTest, FunctionSettingsRoundTrip)
