@@ -414,11 +414,8 @@ void CDevIPCConfigUI::SlotBtnDefaultEncodeClicked()
         return;
     }
     const int nChannel = EncodeChannel();
-    std::string strDefault;
-    if (!m_pDevice || !m_pDevice->GetDefaultEncodeConfig(nChannel) ||
-        !m_pDevice->GetDefaultEncodeText(nChannel, strDefault))
+    if (!m_pDevice || !m_pDevice->GetDefaultEncodeConfig(nChannel) || !m_pDevice->UseDefaultEncodeText(nChannel))
         return;
-    m_pDevice->SetEncodeText(nChannel, strDefault);
     m_bSetting = true;
     m_pDevice->SetEncodeConfig(nChannel);
     NotePendingRead(m_pDevice, OPERATE_GET_ENCODE);
