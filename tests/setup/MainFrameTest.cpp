@@ -7,6 +7,7 @@
 #include "SetupGlobals.h"
 #include "SetupManager.h"
 
+#include "InkContrast.h"
 #include "WaitUntil.h"
 
 #include "foundation/DialogSeam.h"
@@ -271,4 +272,24 @@ TEST_F(CStyledSetupTest, UninstallKeepsItsTitleOnALanguageChange)
     QCoreApplication::sendEvent(&frame, &event);
     EXPECT_EQ(frame.windowTitle(), "Tavrin Provix 2.0.1.3 uninstall");
     EXPECT_EQ(frame.TitleLabel()->text(), "Tavrin Provix 2.0.1.3 uninstall");
+}
+
+TEST_F(CStyledSetupTest, DisabledButtonsLookDisabled)
+{
+    const char* const NAMES[] = {"btnInstall", "btnBrowse", "btnOK"};
+    for (const char* szName : NAMES)
+    {
+        SCOPED_TRACE(szName);
+        QWidget page;
+        auto* pButton = new QPushButton("Browse", &page);
+        pButton->setObjectName(szName);
+        pButton->setFixedSize(120, 40);
+        page.show();
+        const int nEnabled = InkContrast(*pButton);
+        Shot(*pButton, QString("setup-%1-enabled").arg(szName));
+        pButton->setEnabled(false);
+        const int nDisabled = InkContrast(*pButton);
+        Shot(*pButton, QString("setup-%1-disabled").arg(szName));
+        EXPECT_LT(nDisabled * 3, nEnabled * 2) << nEnabled << " -> " << nDisabled;
+    }
 }
