@@ -202,7 +202,7 @@ protected:
     {
         const QImage image = widget.grab().toImage();
         const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
-        if (!strDir.isEmpty())
+        if (!strDir.isEmpty() && QDir().mkpath(strDir))
             image.save(QDir(strDir).filePath(strName + ".png"));
         return image;
     }
