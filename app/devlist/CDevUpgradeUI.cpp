@@ -39,13 +39,14 @@ const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png"
 const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.15, 0.12};
 const QColor IP_CONFLICT_COLOUR(252, 231, 231);
 
-QString ButtonStyle(const char* szNormal, const char* szHover, const char* szPressed)
+QString ButtonStyle(const char* szNormal, const char* szHover, const char* szPressed, const char* szDisabled)
 {
     const QString strBase = QStringLiteral(":/VdProvix/Resources/Skin/");
     return QStringLiteral("QToolButton{border:none;image:url(%1%2);}"
                           "QToolButton:hover{image:url(%1%3);}"
-                          "QToolButton:pressed{image:url(%1%4);}")
-        .arg(strBase, szNormal, szHover, szPressed);
+                          "QToolButton:pressed{image:url(%1%4);}"
+                          "QToolButton:disabled{image:url(%1%5);}")
+        .arg(strBase, szNormal, szHover, szPressed, szDisabled);
 }
 
 QString SerialText(const IDevice* pDevice)
@@ -402,7 +403,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pBtnFolder->setObjectName("btnFolder");
     pBtnFolder->setFixedSize(24, 24);
     pBtnFolder->setCursor(Qt::PointingHandCursor);
-    pBtnFolder->setStyleSheet(ButtonStyle("folder_c.png", "folder_h.png", "folder_n.png"));
+    pBtnFolder->setStyleSheet(ButtonStyle("folder_c.png", "folder_h.png", "folder_n.png", "folder_d.png"));
     auto* pLabFolder = new QLabel(pFileCell);
     pLabFolder->setObjectName("labFolder");
     pFileLayout->addWidget(pBtnFolder);
@@ -423,7 +424,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pBtnUpgrade->setFixedSize(24, 24);
     pBtnUpgrade->setCursor(Qt::PointingHandCursor);
     pBtnUpgrade->setToolTip(tr("Upgrade"));
-    pBtnUpgrade->setStyleSheet(ButtonStyle("upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png"));
+    pBtnUpgrade->setStyleSheet(ButtonStyle("upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png", "upgrade_dd.png"));
     auto* pBtnResult = new QToolButton(pOperateCell);
     pBtnResult->setObjectName("btnResult");
     pBtnResult->setFixedSize(20, 20);
