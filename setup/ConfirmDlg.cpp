@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -36,10 +37,18 @@ void ConfirmDlg::InitUI()
     if (m_bStayOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(true);
+    // The body sits edge to edge below the title bar, so the frame draws no shadow margin around it.
+    m_nShadowWidth = 0;
     m_pBtnClose->setIcon(QIcon(":/img/close_normal.png"));
 
     m_pBG = new QWidget(this);
     m_pBG->setObjectName("wgtBG");
+    // Paints its own white ground, so nothing behind the dialog shows through the body.
+    m_pBG->setAttribute(Qt::WA_StyledBackground, true);
+    m_pBG->setAutoFillBackground(true);
+    QPalette palBG = m_pBG->palette();
+    palBG.setColor(QPalette::Window, Qt::white);
+    m_pBG->setPalette(palBG);
     m_pBG->setGeometry(0, TITLE_HEIGHT, BG_WIDTH, BG_HEIGHT);
 
     m_pText = new QLabel(m_pBG);

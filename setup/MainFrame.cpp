@@ -13,7 +13,9 @@
 #include "SetupPublic.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -22,6 +24,8 @@ namespace {
 
 const int TITLE_HEIGHT = 50;
 const QRect LOGO_RECT(12, 12, 140, 40);
+// The title text starts this far right of the logo.
+const int TITLE_GAP = 12;
 
 } // namespace
 
@@ -30,6 +34,9 @@ MainFrame::MainFrame(QString strMode, QString strPath, QString strInstallDir, QS
 {
     InitSetupResources();
     setObjectName("MainFrame");
+    // Pages sit edge to edge below the title bar, so the frame draws no shadow margin around them.
+    m_nShadowWidth = 0;
+    m_pTitleLayout->setContentsMargins(LOGO_RECT.right() + TITLE_GAP, 2, 0, 0);
     SetMinMaxButtonsVisible(true, false);
     m_pBtnMin->setIcon(QIcon(":/img/minimize_normal.png"));
     m_pBtnClose->setIcon(QIcon(":/img/close_normal.png"));
@@ -51,17 +58,17 @@ MainFrame::MainFrame(QString strMode, QString strPath, QString strInstallDir, QS
 
     if (strMode == SetupConst::MODE_INSTALL)
     {
-        setWindowTitle(SetupWindowTitle(SetupConst::MODE_INSTALL));
+        ShowTitle(SetupWindowTitle(SetupConst::MODE_INSTALL));
         OpenPage(SetupConst::PAGE_INSTALL_START, QString());
     }
     else if (strMode == SetupConst::MODE_COVER)
     {
-        setWindowTitle(SetupWindowTitle(SetupConst::MODE_INSTALL));
+        ShowTitle(SetupWindowTitle(SetupConst::MODE_INSTALL));
         OpenPage(SetupConst::PAGE_INSTALL_ING, strInstallDir);
     }
     else if (strMode == SetupConst::MODE_UNINSTALL)
     {
-        setWindowTitle(SetupWindowTitle(SetupConst::MODE_UNINSTALL));
+        ShowTitle(SetupWindowTitle(SetupConst::MODE_UNINSTALL));
         OpenPage(SetupConst::PAGE_UNINSTALL_START, QString());
     }
 }
@@ -165,12 +172,20 @@ void MainFrame::changeEvent(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::LanguageChange)
     {
-        setWindowTitle(SetupProductTitle());
+        // Only the install start page switches languages; an uninstall keeps saying what it does.
+        ShowTitle(g_strSetupMode == SetupConst::MODE_UNINSTALL ? SetupWindowTitle(SetupConst::MODE_UNINSTALL)
+                                                               : SetupProductTitle());
         if (m_pCurrentPage)
             m_pCurrentPage->RetranslatePage();
         return;
     }
     CBaseDlg::changeEvent(pEvent);
+}
+
+void MainFrame::ShowTitle(const QString& strTitle)
+{
+    setWindowTitle(strTitle);
+    SetTitle(strTitle);
 }
 
 void MainFrame::paintEvent(QPaintEvent* pEvent)

@@ -42,6 +42,9 @@ private slots:
     void OnPrePageId(QString strPageId);
 
 private:
+    // The window title, also shown as the title bar's text beside the logo.
+    void ShowTitle(const QString& strTitle);
+
     PageBase* m_pCurrentPage = nullptr;
     SetupManager* m_pSetupManager = nullptr;
 };

@@ -18,11 +18,6 @@ const char* const DATA_ITEMS[] = {"BrowserCache",        "VdOpenSDK_Log",     "l
                                   "BkNetSdk_Log",        "User",              "WorkBenchConfig.ini",
                                   "MonitorConfig.ini",   "EscrowConfig.ini",  "Version.ini"};
 
-bool IsSameOrAncestor(const QString& strFolder, const QString& strOf)
-{
-    return strOf == strFolder || strOf.startsWith(strFolder + "/");
-}
-
 } // namespace
 
 UnInstallThread::UnInstallThread()
@@ -52,16 +47,17 @@ bool UnInstallThread::IsRemovableProgramFolder(const QString& strFolder)
 {
     if (strFolder.isEmpty() || !QDir::isAbsolutePath(strFolder))
         return false;
+    // The same cleaned text the removal takes, so what is checked is what would be removed.
     const QString strClean = QDir::cleanPath(strFolder);
     if (strClean == "/" || !strClean.endsWith(QString("/") + SetupConst::PRODUCT_TITLE))
         return false;
-    if (CFileTree::IsLink(strClean) || !QFileInfo(strClean).isDir() || CFileTree::IsMountPoint(strClean))
+    if (CFileTree::IsLink(strClean) || !QFileInfo(strClean).isDir())
         return false;
     const QFileInfo program(strClean + "/" + SetupConst::PROGRAM_FILE);
     if (program.isSymLink() || !program.isFile())
         return false;
-    const QString strHome = QDir::cleanPath(QDir::homePath());
-    return !IsSameOrAncestor(strClean, strHome);
+    // By real paths: a link in HOME or in the folder's parents must not hide that one holds the other.
+    return !CFileTree::IsProtected(strClean);
 }
 
 bool UnInstallThread::IsRemovableDataItem(const QString& strPath)

@@ -20,7 +20,7 @@ public:
     ~UnInstallThread() override;
 
     // Guards of the program folder: ends in "/<product title>", is a real folder holding the program as a
-    // regular file, and is not "/", the home folder, an ancestor of it or a mount point.
+    // regular file, and is not "/", the home folder, an ancestor of it or a mount point (by real paths).
     static bool IsRemovableProgramFolder(const QString& strFolder);
     // A user data item: one of the product's names, directly in a product data folder that is no link.
     static bool IsRemovableDataItem(const QString& strPath);

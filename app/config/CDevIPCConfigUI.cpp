@@ -71,6 +71,9 @@ bool IsNetworkRead(int nOperate)
     }
 }
 
+// Room on each side of a navigation button's text; the button paints its text 4 pixels in from each edge.
+constexpr int NAV_TEXT_PADDING = 10;
+
 } // namespace
 
 CDevIPCConfigUI::CDevIPCConfigUI(QWidget* parent)
@@ -92,6 +95,10 @@ void CDevIPCConfigUI::InitUI()
         QAbstractButton* pButton =
             CreateNavRadioBox(tr(stTab.szText), this, SLOT(SlotNavBtnClicked()));
         pButton->setObjectName(QString("nav_%1").arg(stTab.nIndex));
+        // The button's own hint wraps its text in a narrow box; "Profile Management" would wrap and be cut.
+        // Ask for room for the text on one line, measured in the font the style sheet gives it.
+        pButton->ensurePolished();
+        pButton->setMinimumWidth(pButton->fontMetrics().horizontalAdvance(pButton->text()) + 2 * NAV_TEXT_PADDING);
         m_pNavButtons[stTab.nIndex] = pButton;
         m_pNavLayout->addWidget(pButton);
     }

@@ -27,6 +27,7 @@ namespace {
 
 const char MAIN_STREAM[] = "MainFormat";
 const char SUB_STREAM[] = "ExtraFormat";
+constexpr int BUTTON_SPACING = 10;
 
 QLabel* FormLabel(const QString& strText, QWidget* parent)
 {
@@ -65,6 +66,8 @@ QWidget* CDevIPCConfigUI::BuildEncodeTab()
     connect(m_pBtnDefaultEncode, &QPushButton::clicked, this, &CDevIPCConfigUI::SlotBtnDefaultEncodeClicked);
     connect(m_pBtnSaveEncode, &QPushButton::clicked, this, &CDevIPCConfigUI::SlotBtnSaveEncodeClicked);
     auto* pButtons = new QHBoxLayout();
+    // A nested layout in this grid inherits no spacing (the grid's two spacings differ): set its own.
+    pButtons->setSpacing(BUTTON_SPACING);
     pButtons->addStretch();
     pButtons->addWidget(m_pBtnDefaultEncode);
     pButtons->addWidget(m_pBtnSaveEncode);
@@ -85,6 +88,7 @@ void CDevIPCConfigUI::BuildEncodeStream(QGridLayout* pGrid, int nRow, ENCODE_CON
     c.pRateType->addButton(c.pCbr);
     c.pRateType->addButton(c.pVbr);
     auto* pRates = new QHBoxLayout();
+    pRates->setSpacing(BUTTON_SPACING);
     pRates->addWidget(c.pCbr);
     pRates->addWidget(c.pVbr);
     pRates->addStretch();
@@ -104,8 +108,13 @@ void CDevIPCConfigUI::BuildEncodeStream(QGridLayout* pGrid, int nRow, ENCODE_CON
     c.pCustomBitRate->setMinimumSize(90, 30);
     c.pCustomBitRate->setFixedWidth(60);
     c.pCustomBitRate->hide();
+    // The edit's place stays reserved, so showing it for "Customized" does not move the right column.
+    QSizePolicy stPolicy = c.pCustomBitRate->sizePolicy();
+    stPolicy.setRetainSizeWhenHidden(true);
+    c.pCustomBitRate->setSizePolicy(stPolicy);
     connect(c.pCustomBitRate, &QLineEdit::editingFinished, this, &CDevIPCConfigUI::SlotCustomBitRateEditingFinished);
     auto* pBitRates = new QHBoxLayout();
+    pBitRates->setSpacing(BUTTON_SPACING);
     pBitRates->addWidget(c.pBitRate, 1);
     pBitRates->addWidget(c.pCustomBitRate);
     c.pAudioEnable = CreateComboBox({tr("ON"), tr("OFF")}, pTab);
@@ -405,11 +414,8 @@ void CDevIPCConfigUI::SlotBtnDefaultEncodeClicked()
         return;
     }
     const int nChannel = EncodeChannel();
-    std::string strDefault;
-    if (!m_pDevice || !m_pDevice->GetDefaultEncodeConfig(nChannel) ||
-        !m_pDevice->GetDefaultEncodeText(nChannel, strDefault))
+    if (!m_pDevice || !m_pDevice->GetDefaultEncodeConfig(nChannel) || !m_pDevice->UseDefaultEncodeText(nChannel))
         return;
-    m_pDevice->SetEncodeText(nChannel, strDefault);
     m_bSetting = true;
     m_pDevice->SetEncodeConfig(nChannel);
     NotePendingRead(m_pDevice, OPERATE_GET_ENCODE);

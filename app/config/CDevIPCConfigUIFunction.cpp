@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -63,10 +64,22 @@ bool BoolAt(const Json::Value& jsValue, std::initializer_list<const char*> lstPa
 
 QWidget* CDevIPCConfigUI::BuildFunctionTab()
 {
+    // The tab scrolls: a recorder's exception page, or a camera's switches above it, are taller than the frame
+    // at the default window size, and a squeezed layout would draw its sections over each other.
     auto* pTab = new QWidget();
-    auto* pColumn = new QVBoxLayout(pTab);
+    auto* pTabLayout = new QVBoxLayout(pTab);
+    pTabLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pScroll = new QScrollArea(pTab);
+    pScroll->setObjectName("functionScrollArea");
+    pScroll->setWidgetResizable(true);
+    pScroll->setFrameShape(QFrame::NoFrame);
+    pTabLayout->addWidget(pScroll);
+    auto* pContent = new QWidget();
+    pContent->setObjectName("functionContent");
+    pContent->setStyleSheet("QWidget#functionContent{background: transparent;}");
+    auto* pColumn = new QVBoxLayout(pContent);
     pColumn->setContentsMargins(20, 10, 20, 10);
-    m_pFunctionWidget = new QWidget(pTab);
+    m_pFunctionWidget = new QWidget(pContent);
     m_pFunctionWidget->setObjectName("widget");
     m_pFunctionWidget->setStyleSheet("QWidget#widget{background: transparent;}");
     auto* pGrid = new QGridLayout(m_pFunctionWidget);
@@ -136,10 +149,12 @@ QWidget* CDevIPCConfigUI::BuildFunctionTab()
     pGrid->setColumnStretch(1, 1);
     pGrid->setColumnStretch(3, 1);
 
-    m_pExceptionCfg = new ExceptionHandleCfg(pTab);
+    m_pExceptionCfg = new ExceptionHandleCfg(pContent);
     pColumn->addWidget(m_pFunctionWidget);
     pColumn->addWidget(m_pExceptionCfg);
     pColumn->addStretch();
+    pScroll->setWidget(pContent);
+    pScroll->viewport()->setAutoFillBackground(false);
     return pTab;
 }
 

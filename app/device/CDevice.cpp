@@ -394,14 +394,6 @@ bool CDevice::GetDeviceAttribute()
     return false;
 }
 
-bool CDevice::NotBuiltYet(const char* szOperation)
-{
-    // TODO: these operations arrive with their own pages; until then they fail with a code, never succeed.
-    qWarning("CDevice::%s is not available in this build", szOperation);
-    m_nStateCode = static_cast<int32_t>(BK_ERR_NOT_SUPPORTED);
-    return false;
-}
-
 // The initialisation records travel to the device byte for byte.
 static_assert(sizeof(tagNET_IN_INIT_DEVICE_ACCOUNT) == 400, "account initialisation record");
 static_assert(offsetof(tagNET_IN_INIT_DEVICE_ACCOUNT, byResetWay) == 397, "account record reset way");

@@ -243,13 +243,20 @@ public:
     std::string SavedIPv4();
     // Camera configuration families. Their cached records live in blocks allocated on first use, guarded by one
     // leaf lock: take it with LockCameraCfg(), reach the blocks while holding it, and make no SDK call under it.
+    // A reply text as the device returned it, and whether that reply parsed and held "params"."table": only
+    // such a text is ever sent back, so a failed or empty read never reaches the device as a write.
+    struct READ_TEXT
+    {
+        std::string strText;
+        bool bTable = false;
+    };
     struct ENCODE_CACHE
     {
         // Per channel: the "Encode" document as JSON text (whole, never cut), the capability reply text and the
         // default document text; an empty text counts as missing.
-        std::map<int, std::string> m_mapEncodeCfg;
+        std::map<int, READ_TEXT> m_mapEncodeCfg;
         std::map<int, std::string> m_mapEncodeCaps;
-        std::map<int, std::string> m_mapDefaultEncodeCfg;
+        std::map<int, READ_TEXT> m_mapDefaultEncodeCfg;
         std::map<int, BK_OUT_ENCODE_CAPS> m_mapEncodeCapsRecord;
         // 0 PAL, other values NTSC; a channel without an entry counts as PAL.
         std::map<int, int32_t> m_mapVideoStandard;
@@ -264,6 +271,9 @@ public:
         BK_CHANNEL_TITLE_CFG m_stChannelTitle = {};
         Json::Value m_jsVideoWidget;
         Json::Value m_jsSharpness;
+        // The last read's reply parsed and held a table (for sharpness, an array); the writers need it.
+        bool m_bVideoWidgetTable = false;
+        bool m_bSharpnessTable = false;
         Json::Value m_jsDefaultColor;
         Json::Value m_jsDefaultExposure;
         Json::Value m_jsDefaultSharpness;
@@ -325,7 +335,10 @@ public:
     bool GetDefaultEncodeText(int nChannel, std::string& strText);
     bool GetEncodeCapsRecord(int nChannel, BK_OUT_ENCODE_CAPS& stRecord);
     int GetVideoStandard(int nChannel);
+    // The page's edit of the channel's read document: the text changes, the mark of the read stays.
     void SetEncodeText(int nChannel, const std::string& strText);
+    // The default document (GetDefaultEncodeConfig) becomes the text to send, with its own mark; false when none.
+    bool UseDefaultEncodeText(int nChannel);
     void RemoveEncodeText(int nChannel);
     bool GetVideoConfig(int nChannel, int nProfile);
     bool SetVideoConfig(int nChannel);
@@ -416,7 +429,6 @@ private:
     int OpenPreviewPlayer();
     bool ReadNamedConfig(const char* szName, int nBufferSize, void* pRecord, uint32_t nRecordSize);
     bool JsonRpc(const std::string& strRequest, int nReplySize, Json::Value& jsReply);
-    bool NotBuiltYet(const char* szOperation);
     // Another listed device already has this address.
     bool IsAddressListedElsewhere(const std::string& strIP);
     // The upgrade's own login: the saved account, then once more on the AOL port when that differs.

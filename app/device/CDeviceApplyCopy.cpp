@@ -8,11 +8,20 @@
 
 void CDevice::CopyEncodeConfigFrom(CDevice& stSource, int nChannel)
 {
-    std::string strText;
-    if (stSource.GetEncodeText(nChannel, strText))
-        SetEncodeText(nChannel, strText);
+    READ_TEXT stText;
+    {
+        auto lock = stSource.LockCameraCfg();
+        const auto& mapText = stSource.EncodeCache().m_mapEncodeCfg;
+        auto it = mapText.find(nChannel);
+        if (it != mapText.end())
+            stText = it->second;
+    }
+    // The mark of the source's read travels with its text.
+    auto lock = LockCameraCfg();
+    if (stText.strText.empty())
+        EncodeCache().m_mapEncodeCfg.erase(nChannel);
     else
-        RemoveEncodeText(nChannel);
+        EncodeCache().m_mapEncodeCfg[nChannel] = stText;
 }
 
 void CDevice::CopyVideoConfigFrom(CDevice& stSource)
@@ -30,6 +39,7 @@ void CDevice::CopyVideoConfigFrom(CDevice& stSource)
     stCache.m_stFlipCfg = pCopy->m_stFlipCfg;
     stCache.m_stChannelTitle = pCopy->m_stChannelTitle;
     stCache.m_jsVideoWidget = pCopy->m_jsVideoWidget;
+    stCache.m_bVideoWidgetTable = pCopy->m_bVideoWidgetTable;
     stCache.m_bVideoRead = pCopy->m_bVideoRead;
 }
 

@@ -35,9 +35,9 @@ bool CDevice::GetEncodeText(int nChannel, std::string& strText)
     auto lock = LockCameraCfg();
     const auto& mapText = EncodeCache().m_mapEncodeCfg;
     auto it = mapText.find(nChannel);
-    if (it == mapText.end() || it->second.empty())
+    if (it == mapText.end() || it->second.strText.empty())
         return false;
-    strText = it->second;
+    strText = it->second.strText;
     return true;
 }
 
@@ -57,9 +57,9 @@ bool CDevice::GetDefaultEncodeText(int nChannel, std::string& strText)
     auto lock = LockCameraCfg();
     const auto& mapText = EncodeCache().m_mapDefaultEncodeCfg;
     auto it = mapText.find(nChannel);
-    if (it == mapText.end() || it->second.empty())
+    if (it == mapText.end() || it->second.strText.empty())
         return false;
-    strText = it->second;
+    strText = it->second.strText;
     return true;
 }
 
@@ -85,7 +85,19 @@ int CDevice::GetVideoStandard(int nChannel)
 void CDevice::SetEncodeText(int nChannel, const std::string& strText)
 {
     auto lock = LockCameraCfg();
-    EncodeCache().m_mapEncodeCfg[nChannel] = strText;
+    // A page may have built a table into an edit of a read that had none; the mark keeps that from being sent.
+    EncodeCache().m_mapEncodeCfg[nChannel].strText = strText;
+}
+
+bool CDevice::UseDefaultEncodeText(int nChannel)
+{
+    auto lock = LockCameraCfg();
+    ENCODE_CACHE& stCache = EncodeCache();
+    auto it = stCache.m_mapDefaultEncodeCfg.find(nChannel);
+    if (it == stCache.m_mapDefaultEncodeCfg.end() || it->second.strText.empty())
+        return false;
+    stCache.m_mapEncodeCfg[nChannel] = it->second;
+    return true;
 }
 
 void CDevice::RemoveEncodeText(int nChannel)
@@ -102,7 +114,7 @@ bool CDevice::GetEncodeConfig(bool bRefresh, int nChannel, bool bNotify)
         {
             auto lock = LockCameraCfg();
             for (auto& stEntry : EncodeCache().m_mapEncodeCfg)
-                stEntry.second.clear();
+                stEntry.second = READ_TEXT();
         }
         BK_DEV_ATTRIBUTE_RECORD stAttr = {};
         uint32_t nReturned = 0;
@@ -130,7 +142,13 @@ bool CDevice::GetEncodeConfig(bool bRefresh, int nChannel, bool bNotify)
         }
         if (bOk) {
             strText = vecBuffer.data();
-            SetEncodeText(nChannel, strText);
+            // Kept whatever it holds (the read still succeeds), marked for the writer.
+            Json::Value jsRead;
+            READ_TEXT stRead;
+            stRead.strText = strText;
+            stRead.bTable = ParseJson(strText.c_str(), jsRead) && JsonHoldsTable(jsRead);
+            auto lock = LockCameraCfg();
+            EncodeCache().m_mapEncodeCfg[nChannel] = stRead;
         } else {
             qDebug("CDevice: read of Encode failed, error 0x%x", BK_GetLastError());
         }
@@ -203,32 +221,45 @@ bool CDevice::GetDefaultEncodeConfig(int nChannel)
         PostConfigMessage(OPERATE_GET_DEFAULT_ENCODE, false, ConfigFailureCode());
         return false;
     }
+    Json::Value jsDefault;
+    READ_TEXT stRead;
+    stRead.strText = strText;
+    stRead.bTable = ParseJson(strText.c_str(), jsDefault) && JsonHoldsTable(jsDefault);
     auto lock = LockCameraCfg();
-    EncodeCache().m_mapDefaultEncodeCfg[nChannel] = strText;
+    EncodeCache().m_mapDefaultEncodeCfg[nChannel] = stRead;
     return true;
 }
 
 bool CDevice::SetEncodeConfig(int nChannel)
 {
-    std::string strText;
-    Json::Value jsEncode;
-    bool bOk = GetEncodeText(nChannel, strText) && ParseJson(strText.c_str(), jsEncode) && jsEncode.isObject();
-    uint32_t nCode = BK_ERR_SEND_DATA;
-    if (bOk) {
-        const Json::Value* pTable = JsonPath(jsEncode, {"params", "table"});
-        Json::Value jsRequest;
-        jsRequest["method"] = "configManager.setConfig";
-        jsRequest["params"]["channel"] = nChannel;
-        jsRequest["params"]["name"] = "Encode";
-        jsRequest["params"]["table"] = pTable ? *pTable : Json::Value(Json::nullValue);
-        std::string strReply;
-        bOk = ConfigJsonText(jsRequest, ENCODE_BUFFER, ENCODE_WRITE_TIMEOUT_MS, strReply);
-        // The SDK's own error, else the send failure it stands for.
-        if (!bOk && BK_GetLastError() != 0)
-            nCode = BK_GetLastError();
-    } else {
-        qDebug("CDevice: Encode of channel %d is missing or does not parse", nChannel);
+    READ_TEXT stText;
+    {
+        auto lock = LockCameraCfg();
+        const auto& mapText = EncodeCache().m_mapEncodeCfg;
+        auto it = mapText.find(nChannel);
+        if (it != mapText.end())
+            stText = it->second;
     }
+    // Nothing at all to send: the send failure the page's own check reports too.
+    if (stText.strText.empty()) {
+        qDebug("CDevice: Encode of channel %d is missing", nChannel);
+        PostConfigMessage(OPERATE_SET_ENCODE, false, BK_ERR_SEND_DATA);
+        return false;
+    }
+    // A text whose read brought no table (or that lost it since) is refused: the device would get "table": null.
+    Json::Value jsEncode;
+    const bool bTable = stText.bTable && ParseJson(stText.strText.c_str(), jsEncode) && JsonHoldsTable(jsEncode);
+    if (!CheckConfigRead(bTable, OPERATE_SET_ENCODE, true))
+        return false;
+    Json::Value jsRequest;
+    jsRequest["method"] = "configManager.setConfig";
+    jsRequest["params"]["channel"] = nChannel;
+    jsRequest["params"]["name"] = "Encode";
+    jsRequest["params"]["table"] = *JsonPath(jsEncode, {"params", "table"});
+    std::string strReply;
+    const bool bOk = ConfigJsonText(jsRequest, ENCODE_BUFFER, ENCODE_WRITE_TIMEOUT_MS, strReply);
+    // The SDK's own error, else the send failure it stands for.
+    const uint32_t nCode = BK_GetLastError() != 0 ? BK_GetLastError() : static_cast<uint32_t>(BK_ERR_SEND_DATA);
     PostConfigMessage(OPERATE_SET_ENCODE, bOk, bOk ? 0 : nCode);
     return bOk;
 }

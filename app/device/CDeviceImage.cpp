@@ -27,6 +27,13 @@ int DaySeconds(int nHour, int nMinute, int nSecond)
     return nHour * SECONDS_PER_HOUR + nMinute * SECONDS_PER_MINUTE + nSecond;
 }
 
+// The sharpness writer builds its entries from a table that is an array.
+bool SharpnessTable(const Json::Value& jsDocument)
+{
+    const Json::Value* pTable = JsonPath(jsDocument, {"params", "table"});
+    return pTable && pTable->isArray();
+}
+
 } // namespace
 
 CDevice::IMAGE_CACHE& CDevice::ImageCache()
@@ -120,7 +127,9 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
     jsRequest["params"]["onlyLocal"] = true;
     std::string strReply;
     const bool bWidget = ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply);
-    ParseJson(strReply.c_str(), stRead.m_jsVideoWidget);
+    // The parse does not count for the read; it decides whether the writer may send the document back.
+    stRead.m_bVideoWidgetTable =
+        ParseJson(strReply.c_str(), stRead.m_jsVideoWidget) && bWidget && JsonHoldsTable(stRead.m_jsVideoWidget);
     bOk = bWidget && bOk;
 
     jsRequest = Json::Value();
@@ -129,7 +138,8 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
     jsRequest["params"]["channel"] = nChannel;
     stRead.m_jsSharpness = Json::Value(Json::nullValue);
     if (ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply))
-        ParseJson(strReply.c_str(), stRead.m_jsSharpness);
+        stRead.m_bSharpnessTable =
+            ParseJson(strReply.c_str(), stRead.m_jsSharpness) && SharpnessTable(stRead.m_jsSharpness);
 
     const uint32_t nCode = bOk ? BK_GetLastError() : ConfigFailureCode();
     {
@@ -143,6 +153,8 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
         stCache.m_stChannelTitle = stRead.m_stChannelTitle;
         stCache.m_jsVideoWidget = stRead.m_jsVideoWidget;
         stCache.m_jsSharpness = stRead.m_jsSharpness;
+        stCache.m_bVideoWidgetTable = stRead.m_bVideoWidgetTable;
+        stCache.m_bSharpnessTable = stRead.m_bSharpnessTable;
         stCache.m_bVideoRead = bOk;
     }
     PostConfigMessage(OPERATE_GET_VIDEO, bOk, nCode);
@@ -153,10 +165,12 @@ bool CDevice::SetVideoConfig(int nChannel)
 {
     IMAGE_CACHE stCopy;
     bool bRead = false;
+    bool bWidgetRead = false;
     {
         auto lock = LockCameraCfg();
         const IMAGE_CACHE& stCache = ImageCache();
         bRead = stCache.m_bVideoRead;
+        bWidgetRead = stCache.m_bVideoWidgetTable;
         stCopy.m_stColorCfg = stCache.m_stColorCfg;
         stCopy.m_stBacklightCfg = stCache.m_stBacklightCfg;
         stCopy.m_stDayNightCfg = stCache.m_stDayNightCfg;
@@ -175,8 +189,13 @@ bool CDevice::SetVideoConfig(int nChannel)
     bOk = ConfigNumberedWrite(BK_CFG_VIDEO_FLIP, nChannel, &stCopy.m_stFlipCfg, sizeof(stCopy.m_stFlipCfg),
                               IMAGE_TIMEOUT_MS) &&
           bOk;
-    bOk = SetVideoWidget(nChannel) && bOk;
-    PostConfigMessage(OPERATE_SET_VIDEO, bOk, bOk ? BK_GetLastError() : ConfigFailureCode());
+    // The records go out on their own; an overlay document the read did not bring fails the whole write.
+    const bool bWidget = bWidgetRead && SetVideoWidget(nChannel);
+    bOk = bWidget && bOk;
+    uint32_t nCode = bOk ? BK_GetLastError() : ConfigFailureCode();
+    if (!bWidgetRead)
+        nCode = ERR_CONFIG_NOT_READ;
+    PostConfigMessage(OPERATE_SET_VIDEO, bOk, nCode);
     return bOk;
 }
 
@@ -249,8 +268,13 @@ bool CDevice::SetVideoWidget(int nChannel)
     jsRequest["params"]["channel"] = nChannel;
     {
         auto lock = LockCameraCfg();
-        const Json::Value* pTable = JsonPath(ImageCache().m_jsVideoWidget, {"params", "table"});
-        jsRequest["params"]["table"] = pTable ? *pTable : Json::Value(Json::nullValue);
+        const IMAGE_CACHE& stCache = ImageCache();
+        // Sending "table": null would blank the camera's overlay settings.
+        if (!stCache.m_bVideoWidgetTable || !JsonHoldsTable(stCache.m_jsVideoWidget)) {
+            qDebug("CDevice: VideoWidget of channel %d was not read, nothing sent", nChannel);
+            return false;
+        }
+        jsRequest["params"]["table"] = stCache.m_jsVideoWidget["params"]["table"];
     }
     std::string strReply;
     return ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply);
@@ -261,14 +285,18 @@ bool CDevice::SetSharpness(int nChannel)
     Json::Value jsSource;
     {
         auto lock = LockCameraCfg();
-        const Json::Value* pTable = JsonPath(ImageCache().m_jsSharpness, {"params", "table"});
-        if (pTable && pTable->isArray())
-            jsSource = *pTable;
+        const IMAGE_CACHE& stCache = ImageCache();
+        // Without a read table every entry would be made up.
+        if (!stCache.m_bSharpnessTable || !SharpnessTable(stCache.m_jsSharpness)) {
+            qDebug("CDevice: VideoInSharpness of channel %d was not read, nothing sent", nChannel);
+            return false;
+        }
+        jsSource = stCache.m_jsSharpness["params"]["table"];
     }
     Json::Value jsTable(Json::arrayValue);
     for (int n = 0; n < SHARPNESS_ENTRIES; ++n) {
         const Json::ArrayIndex nIndex = static_cast<Json::ArrayIndex>(n);
-        const bool bEntry = jsSource.isArray() && nIndex < jsSource.size() && jsSource[nIndex].isObject();
+        const bool bEntry = nIndex < jsSource.size() && jsSource[nIndex].isObject();
         const Json::Value jsEntry = bEntry ? jsSource[nIndex] : Json::Value(Json::objectValue);
         Json::Value jsOut(Json::objectValue);
         jsOut["Mode"] = jsEntry.isMember("Mode") ? jsEntry["Mode"] : Json::Value(1);

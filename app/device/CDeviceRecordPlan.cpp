@@ -46,7 +46,7 @@ bool CDevice::GetRecordConfig(int nChannel, bool bNotify)
         ConfigJsonCall(jsRequest, DevConst::JSON_REPLY_BUFFER, DevConst::CONFIG_TIMEOUT_MS, RULE_P, jsDocument);
     UpdateRecordPlan([&](RECORD_PLAN_CACHE& stCache) {
         stCache.m_jsRecordCfg = std::move(jsDocument);
-        stCache.m_bRecordCfgRead = bOk && JsonPath(stCache.m_jsRecordCfg, {"params", "table"}) != nullptr;
+        stCache.m_bRecordCfgRead = bOk && JsonHoldsTable(stCache.m_jsRecordCfg);
     });
     if (bNotify)
         PostConfigMessage(OPERATE_GET_RECORD, bOk, bOk ? BK_GetLastError() : ConfigFailureCode());

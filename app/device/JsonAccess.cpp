@@ -61,3 +61,9 @@ bool JsonIsTrue(const Json::Value* pValue)
 {
     return pValue && pValue->isBool() && pValue->asBool();
 }
+
+bool JsonHoldsTable(const Json::Value& jsReply)
+{
+    const Json::Value* pTable = JsonPath(jsReply, {"params", "table"});
+    return pTable && !pTable->isNull();
+}

@@ -20,3 +20,5 @@ std::string WriteStyledJson(const Json::Value& jsValue);
 uint32_t JsonUInt(const Json::Value& jsValue);
 // True only for a boolean true.
 bool JsonIsTrue(const Json::Value* pValue);
+// The reply holds a "params"."table" that is not null: a configuration document a writer may send back.
+bool JsonHoldsTable(const Json::Value& jsReply);

@@ -45,22 +45,25 @@ const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png"
 const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.15, 0.12};
 const QColor IP_CONFLICT_COLOUR(252, 231, 231);
 
-QString ButtonStyle(const QString& strSelector, const char* szNormal, const char* szHover, const char* szPressed)
+QString ButtonStyle(const QString& strSelector, const char* szNormal, const char* szHover, const char* szPressed,
+                    const char* szDisabled)
 {
     const QString strBase = QStringLiteral(":/VdProvix/Resources/Skin/");
     return QStringLiteral("%1{border:none;image:url(%2%3);}"
                           "%1:hover{image:url(%2%4);}"
-                          "%1:pressed{image:url(%2%5);}")
-        .arg(strSelector, strBase, szNormal, szHover, szPressed);
+                          "%1:pressed{image:url(%2%5);}"
+                          "%1:disabled{image:url(%2%6);}")
+        .arg(strSelector, strBase, szNormal, szHover, szPressed, szDisabled);
 }
 
 // One sheet for every row's buttons: a sheet per widget costs a style object and parsed rules per row.
 QString TableStyle()
 {
-    return ButtonStyle("QToolButton#btnFolder", "folder_c.png", "folder_h.png", "folder_n.png") +
-           ButtonStyle("QToolButton#btnUpgrde", "upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png") +
-           ButtonStyle("QToolButton#btnResult[result=\"ok\"]", "ok.png", "ok.png", "ok.png") +
-           ButtonStyle("QToolButton#btnResult[result=\"error\"]", "error.png", "error.png", "error.png");
+    return ButtonStyle("QToolButton#btnFolder", "folder_c.png", "folder_h.png", "folder_n.png", "folder_d.png") +
+           ButtonStyle("QToolButton#btnUpgrde", "upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png",
+                       "upgrade_dd.png") +
+           ButtonStyle("QToolButton#btnResult[result=\"ok\"]", "ok.png", "ok.png", "ok.png", "ok.png") +
+           ButtonStyle("QToolButton#btnResult[result=\"error\"]", "error.png", "error.png", "error.png", "error.png");
 }
 
 // What the insertion rule compares of a found row: its display type, then its address.

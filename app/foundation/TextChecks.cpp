@@ -322,3 +322,10 @@ QString AsciiToQString(const char* szText)
         return QString();
     return QString::fromUtf8(szText);
 }
+
+bool ParseDecimalInt64(const QString& strText, qint64& nValue)
+{
+    bool bOk = false;
+    nValue = strText.trimmed().toLongLong(&bOk, 10);
+    return bOk;
+}

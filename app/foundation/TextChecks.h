@@ -54,3 +54,6 @@ int DefinitionFromText(const std::string& strDefinition);
 std::string GetDeviceClass(const std::string& strDeviceClass, const std::string& strDeviceType);
 // UTF-8 text as a QString; empty for nullptr.
 QString AsciiToQString(const char* szText);
+// A decimal 64-bit integer with an optional sign and surrounding blanks; false for anything else, including a
+// number too long for 64 bits.
+bool ParseDecimalInt64(const QString& strText, qint64& nValue);

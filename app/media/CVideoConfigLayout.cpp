@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int LABEL_SPACING = 10;
+
 const int SHUTTER_PRESETS[] = {100000, 30000, 10000, 4000, 2000, 1000, 500, 250, 120, 100, 60,
                                50,     30,    25,    15,   12,   10,   8,   6,   5,   4,   3};
 
@@ -67,6 +69,14 @@ QLabel* CVideoConfig::CreateRowLabel(const QString& strText)
     auto* pLabel = new QLabel(strText, m_pContent);
     pLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A wrapped label of several lines guesses a narrow width and cuts its longest line: ask for that line.
+    if (strText.contains('\n')) {
+        pLabel->ensurePolished();
+        int nWidest = 0;
+        for (const QString& strLine : strText.split('\n'))
+            nWidest = qMax(nWidest, pLabel->fontMetrics().horizontalAdvance(strLine));
+        pLabel->setMinimumWidth(nWidest + pLabel->margin() * 2);
+    }
     return pLabel;
 }
 
@@ -109,7 +119,8 @@ void CVideoConfig::InitUI()
     // Main settings grid.
     m_pMainGrid = new QGridLayout();
     m_pMainGrid->setContentsMargins(0, 0, 0, 6);
-    m_pMainGrid->setHorizontalSpacing(0);
+    // Room between a label and its control: the two-line labels otherwise touch their boxes.
+    m_pMainGrid->setHorizontalSpacing(LABEL_SPACING);
     m_pMainGrid->setVerticalSpacing(2);
     m_pMainGrid->setColumnStretch(0, 0);
     m_pMainGrid->setColumnStretch(1, 1);
@@ -172,7 +183,7 @@ void CVideoConfig::InitUI()
     m_pEditChannelName->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[^\"&]*"), m_pEditChannelName));
 
-    m_pLabNameRect = CreateRowLabel(tr("Channel Name Rect") + "\n[left,up,right,down]");
+    m_pLabNameRect = CreateRowLabel(tr("Channel Name Rect") + "\n" + tr("[left,up,right,down]"));
     m_pLabNameRect->setWordWrap(true);
     m_pEditNameRect = new QLineEdit(m_pContent);
     m_pEditNameRect->setMinimumSize(70, 30);

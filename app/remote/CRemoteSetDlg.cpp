@@ -47,11 +47,14 @@ QPushButton* MakeButton(const QString& strText, const char* szName, QWidget* par
     return pButton;
 }
 
+// Each column takes its share of the table, but never less than its header text needs (the table scrolls
+// sideways instead of cutting a header such as "Remote Channel").
 void SetWidths(QTableView* pTable, const double* pFractions)
 {
     const int nWidth = std::max(pTable->width(), MIN_TABLE_WIDTH);
+    const QHeaderView* pHeader = pTable->horizontalHeader();
     for (int i = 0; i < COLUMN_COUNT; ++i)
-        pTable->setColumnWidth(i, static_cast<int>(nWidth * pFractions[i]));
+        pTable->setColumnWidth(i, std::max(static_cast<int>(nWidth * pFractions[i]), pHeader->sectionSizeHint(i)));
 }
 
 } // namespace

@@ -44,6 +44,8 @@ namespace {
 const char* const SKIN = ":/VdProvix/Resources/Skin/";
 const int NAV_WIDTH = 190;
 const int SHADOW_WIDTH = 5;
+// Gap between the navigation column and the pages, as wide as the window's right margin.
+const int PAGE_LEFT_MARGIN = 10;
 const int COUNT_TEXT_WIDTH = 160;
 // The watchdog's tick, and how many ticks with the manager idle and no end reported mean a refused search.
 const int SEARCH_WATCHDOG_MS = 500;
@@ -284,7 +286,7 @@ void VdProvix::InitUI()
     m_pStackedLayout->addWidget(m_pSDCardInfoUI);
     m_pPageLayout = new QHBoxLayout();
     m_pPageLayout->setSpacing(0);
-    m_pPageLayout->setContentsMargins(0, 90, 0, 0);
+    m_pPageLayout->setContentsMargins(PAGE_LEFT_MARGIN, 90, 0, 0);
     m_pPageLayout->addLayout(m_pStackedLayout);
 
     auto* pOuterRow = new QHBoxLayout();

@@ -296,7 +296,9 @@ void CSystemConfigUI::InitTimeControls()
 
     combDateFormat->setCurrentIndex(0);
     combTimeFormat->setCurrentIndex(1);
-    m_strClockFormat = "yyyy-MM-dd hh:mm:ss";
+    // Both boxes start at the index they already hold, so no change signal runs: apply the formats here, or the
+    // date and time boxes keep the locale's own formats.
+    SlotCombDateTimeFormatChanged(combDateFormat->currentIndex());
     combDstStartMonth->setCurrentIndex(0);
     combDstEndMonth->setCurrentIndex(1);
     radioDstDate->setChecked(true);

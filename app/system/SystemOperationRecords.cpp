@@ -150,11 +150,15 @@ bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, con
     int nRow = 2;
     for (const auto& entry : mapIndex) {
         const QString strKey = QString::fromLocal8Bit(entry.first.c_str());
-        const QStringList lstParts = strKey.split(QLatin1Char(':'), Qt::KeepEmptyParts);
-        if (lstParts.size() >= 3) {
+        // A model may hold ":" itself: type and version end at the first and the last one, the rest is the model,
+        // so the import's joined cells give the key back.
+        const int nFirst = strKey.indexOf(QLatin1Char(':'));
+        const int nLast = strKey.lastIndexOf(QLatin1Char(':'));
+        if (nFirst >= 0 && nLast > nFirst) {
             // Device texts go in as text: the document stores "=..." as a string, never as a formula.
-            for (int nColumn = 0; nColumn < 3; ++nColumn)
-                doc.write(nRow, nColumn + 1, lstParts.at(nColumn));
+            doc.write(nRow, 1, strKey.left(nFirst));
+            doc.write(nRow, 2, strKey.mid(nFirst + 1, nLast - nFirst - 1));
+            doc.write(nRow, 3, strKey.mid(nLast + 1));
             doc.write(nRow, 4, QString::fromLocal8Bit(entry.second.c_str()));
         }
         ++nRow;

@@ -56,7 +56,8 @@ using BackupIndex = std::map<std::string, std::string>;
 bool ReadCsvIndex(const QString& strPath, BackupIndex& mapIndex);
 // Workbook index: false when its used range has fewer than 4 columns or 2 rows.
 bool ReadWorkbookIndex(const QString& strPath, BackupIndex& mapIndex);
-// Writes the export index: the headers in row 1, one row per entry in key order; every cell is text.
+// Writes the export index: the headers in row 1, one row per entry in key order; every cell is text. A key is
+// split at its first and last ":", so a model holding ":" stays whole; a key with fewer leaves its row empty.
 bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex);
 
 // The file the device layer stores a device's backup under: the directory of the workbook path plus

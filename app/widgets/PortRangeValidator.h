@@ -6,8 +6,9 @@
 
 class QString;
 
-// Validator of numeric port and count fields: digits only; 0 stands for the default login port, and a value
-// outside the range becomes the nearer bound, so the field always ends up holding a usable number.
+// Validator of numeric port and count fields: a decimal 64-bit integer; 0 stands for the default login port,
+// and a value outside the range (a negative one included) becomes the nearer bound, so the field always ends
+// up holding a usable number.
 class PortRangeValidator : public QValidator
 {
     Q_OBJECT

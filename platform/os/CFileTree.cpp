@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +14,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Also catches a bind mount of a folder on the same file system, which keeps its parent's device number.
+bool IsMountRootAt(int nDirFd, const char* szName)
+{
+    struct statx stx {};
+    if (statx(nDirFd, szName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &stx) != 0)
+        return false;
+    return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
 
 // Works relative to an open parent folder, so a folder swapped for a link while we walk is never entered.
 bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice)
@@ -22,7 +32,7 @@ bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
         return unlinkat(nParentFd, szName, 0) == 0 || errno == ENOENT;
-    if (st.st_dev != nDevice)
+    if (st.st_dev != nDevice || IsMountRootAt(nParentFd, szName))
         return false;
     const int nFd = openat(nParentFd, szName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0)
@@ -62,6 +72,8 @@ bool CFileTree::Remove(const QString& strPath)
     struct stat st {};
     if (lstat(QFile::encodeName(strClean).constData(), &st) != 0)
         return errno == ENOENT;
+    if (!S_ISLNK(st.st_mode) && IsProtected(strClean))
+        return false;
     const int nParentFd = open(baParent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (nParentFd < 0)
         return false;
@@ -85,7 +97,44 @@ bool CFileTree::IsMountPoint(const QString& strPath)
     struct stat stParent {};
     if (lstat(QFile::encodeName(strClean).constData(), &st) != 0)
         return false;
+    if (IsMountRootAt(AT_FDCWD, QFile::encodeName(strClean).constData()))
+        return true;
     if (stat(QFile::encodeName(QFileInfo(strClean).path()).constData(), &stParent) != 0)
         return false;
     return st.st_dev != stParent.st_dev || st.st_ino == stParent.st_ino;
+}
+
+QString CFileTree::RealPath(const QString& strPath)
+{
+    // Not QFileInfo::absoluteFilePath: it drops ".." by text, which is wrong after a link.
+    QString strHead = QDir::isAbsolutePath(strPath) ? strPath : QDir::currentPath() + "/" + strPath;
+    QString strTail;
+    for (;;)
+    {
+        if (char* szReal = realpath(QFile::encodeName(strHead).constData(), nullptr))
+        {
+            const QString strReal = QFile::decodeName(szReal);
+            free(szReal);
+            // What is left does not exist, so it holds no link and its ".." can go by text.
+            return QDir::cleanPath(strReal + strTail);
+        }
+        const int nSlash = strHead.lastIndexOf('/');
+        if (nSlash < 0 || strHead == "/")
+            return QDir::cleanPath(strHead + strTail);
+        strTail.prepend(strHead.mid(nSlash));
+        strHead = nSlash == 0 ? QString("/") : strHead.left(nSlash);
+    }
+}
+
+bool CFileTree::IsProtected(const QString& strPath)
+{
+    const QString strReal = RealPath(strPath);
+    if (strReal == "/" || IsMountPoint(strReal))
+        return true;
+    // HOME as set, not QDir::homePath(), which also drops ".." by text.
+    QString strHome = qEnvironmentVariable("HOME");
+    if (strHome.isEmpty())
+        strHome = QDir::homePath();
+    const QString strRealHome = RealPath(strHome);
+    return strRealHome == strReal || strRealHome.startsWith(strReal + "/");
 }

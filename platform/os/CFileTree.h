@@ -7,10 +7,16 @@
 class CFileTree final
 {
 public:
-    // True when nothing is left at strPath; false when it is kept in part (a mount, a failed delete).
+    // True when nothing is left at strPath; false when it is kept in part (a mount, a failed delete) or
+    // refused because it is protected. A link given itself is removed as a link, wherever it points.
     static bool Remove(const QString& strPath);
     // True when strPath is a link (dangling ones included).
     static bool IsLink(const QString& strPath);
-    // True when strPath is a mount point (its device differs from its parent's, or it is "/").
+    // True when strPath is a mount point (the root of a mount, a device other than its parent's, or "/").
     static bool IsMountPoint(const QString& strPath);
+    // strPath with every link, "." and ".." resolved as the system reads them; a part that does not exist
+    // yet is kept as written below the deepest part that does.
+    static QString RealPath(const QString& strPath);
+    // True when, by real path, strPath is "/", a mount point, the home folder ($HOME) or a folder holding it.
+    static bool IsProtected(const QString& strPath);
 };

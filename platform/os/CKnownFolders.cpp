@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 
@@ -19,6 +20,26 @@ bool StartsWithFolder(const QString& strPath, const QString& strPrefix, QString&
         return false;
     strRest = strTail;
     return true;
+}
+
+// The path below a drive's root with "." and ".." taken as Windows does: ".." at the root stays there, so a
+// mapped path never climbs out of the folder it is mapped to.
+QString CleanBelowRoot(const QString& strRest)
+{
+    QStringList lstParts;
+    for (const QString& strPart : strRest.split('/', Qt::SkipEmptyParts))
+    {
+        if (strPart == "..")
+        {
+            if (!lstParts.isEmpty())
+                lstParts.removeLast();
+        }
+        else if (strPart != ".")
+        {
+            lstParts << strPart;
+        }
+    }
+    return lstParts.isEmpty() ? QString() : "/" + lstParts.join('/');
 }
 
 } // namespace
@@ -48,14 +69,18 @@ QString CKnownFolders::MapPath(const QString& strPath)
 {
     QString strClean = strPath;
     strClean.replace('\\', '/');
-    QString strRest;
-    if (StartsWithFolder(strClean, PUBLIC_DESKTOP, strRest))
-        return DesktopDir() + strRest;
-    if (StartsWithFolder(strClean, COMMON_START_MENU, strRest))
-        return ApplicationsDir() + strRest;
     static const QRegularExpression reDrive("^([A-Za-z]):(/.*)?$");
     const QRegularExpressionMatch match = reDrive.match(strClean);
-    if (match.hasMatch())
-        return QDir::cleanPath(DriveRoot() + "/" + match.captured(1).toUpper() + match.captured(2));
-    return strClean;
+    if (!match.hasMatch())
+        return strClean;
+    // Cleaned before the prefixes are matched, so ".." never leads out of the folder a prefix maps to.
+    const QString strLetter = match.captured(1).toUpper();
+    const QString strBelowRoot = CleanBelowRoot(match.captured(2));
+    const QString strWindows = strLetter + ":" + strBelowRoot;
+    QString strRest;
+    if (StartsWithFolder(strWindows, PUBLIC_DESKTOP, strRest))
+        return DesktopDir() + strRest;
+    if (StartsWithFolder(strWindows, COMMON_START_MENU, strRest))
+        return ApplicationsDir() + strRest;
+    return QDir::cleanPath(DriveRoot() + "/" + strLetter + strBelowRoot);
 }

@@ -13,6 +13,7 @@ public:
     static QString DesktopDir();
     // The XDG applications folder ($XDG_DATA_HOME/applications).
     static QString ApplicationsDir();
-    // Maps a path written with a drive letter; other paths come back with forward slashes only.
+    // Maps a path written with a drive letter, ".." stopping at the drive's root as on Windows, so the result
+    // stays inside the folder the drive or prefix maps to; other paths come back with forward slashes only.
     static QString MapPath(const QString& strPath);
 };

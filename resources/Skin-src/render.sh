@@ -14,6 +14,8 @@ ACCENT='#1f6fd1'
 ICON='#5b6573'
 NAV_NORMAL='#8f98a3'
 NAV_SELECTED='#ffffff'
+# Disabled buttons and boxes: a pale grey, so they read as out of use.
+DISABLED='#c3c8cf'
 
 # render <svg> <png> <colour for currentColor>
 render() {
@@ -60,14 +62,20 @@ for name in checkbox_check_n checkbox_uncheck_n checkbox_open_n checkbox_close_n
             max_normal min_normal logo logo_en; do
     render "$src/$name.svg" "$out/$name.png" "$ACCENT"
 done
+# Disabled check boxes: the ticked one in grey, the empty one on a grey ground.
+render "$src/checkbox_check_n.svg" "$out/checkbox_check_d.png" "$DISABLED"
+sed 's/fill="#ffffff" stroke="#aab3bf"/fill="#eef0f3" stroke="#cfd5dc"/' "$src/checkbox_uncheck_n.svg" \
+    > "$tmp/checkbox_uncheck_d.svg"
+rsvg-convert "$tmp/checkbox_uncheck_d.svg" -o "$out/checkbox_uncheck_d.png"
 
-# Upgrade page row buttons: normal, hover and pressed.
+# Upgrade page row buttons: normal, hover, pressed and disabled.
 PRESSED='#16509a'
-for pair in folder:folder_c:folder_h:folder_n upgrade:upgrade_cc:upgrade_hh:upgrade_nn; do
-    IFS=: read -r name normal hover pressed <<< "$pair"
+for pair in folder:folder_c:folder_h:folder_n:folder_d upgrade:upgrade_cc:upgrade_hh:upgrade_nn:upgrade_dd; do
+    IFS=: read -r name normal hover pressed disabled <<< "$pair"
     render "$src/$name.svg" "$out/$normal.png" "$ICON"
     render "$src/$name.svg" "$out/$hover.png" "$ACCENT"
     render "$src/$name.svg" "$out/$pressed.png" "$PRESSED"
+    render "$src/$name.svg" "$out/$disabled.png" "$DISABLED"
 done
 
 # The waiting picture: twelve frames of a turning arc.

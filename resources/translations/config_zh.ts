@@ -174,6 +174,10 @@
         <translation>通道名称区域</translation>
     </message>
     <message>
+        <source>[left,up,right,down]</source>
+        <translation>[左,上,右,下]</translation>
+    </message>
+    <message>
         <source>Day/Night Mode</source>
         <translation>日夜模式</translation>
     </message>

@@ -411,11 +411,11 @@
     </message>
     <message>
         <source>%1 is invalid.</source>
-        <translation>%1 无效。</translation>
+        <translation>%1无效。</translation>
     </message>
     <message>
         <source>%1 must be between %2 and %3.</source>
-        <translation>%1 必须在 %2 到 %3 之间。</translation>
+        <translation>%1必须在 %2 到 %3 之间。</translation>
     </message>
     <message>
         <source>SIP Server IP is invalid.</source>

@@ -7,9 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextCodec>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -114,6 +116,33 @@ TEST_F(GB28181CfgTest, FormAndBlockChecksStopBeforeTheDevice)
             EXPECT_EQ(st.Server[0].SipRegExpires, -5);
         }
     }
+}
+
+TEST_F(GB28181CfgTest, ChineseMessagesPutNoSpaceBeforeTheVerdict)
+{
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QCoreApplication::applicationDirPath() + "/Resources/Lang/vdprovix_zh.qm"));
+    QCoreApplication::installTranslator(&translator);
+    CDevice* pDevice = LoggedIn(40, 2);
+    ASSERT_NE(pDevice, nullptr);
+    const std::pair<int, const char*> CASES[] = {
+        {F::EDIT_SIP_SERVER_PORT, "SIP \xe6\x9c\x8d\xe5\x8a\xa1\xe5\x99\xa8\xe7\xab\xaf\xe5\x8f\xa3\xe6\x97\xa0"
+                                  "\xe6\x95\x88\xe3\x80\x82"},
+        {F::EDIT_ALARM_LEVEL, "\xe6\x8a\xa5\xe8\xad\xa6\xe7\xba\xa7\xe5\x88\xab\xe5\xbf\x85\xe9\xa1\xbb\xe5\x9c\xa8"
+                              " 1 \xe5\x88\xb0 6 \xe4\xb9\x8b\xe9\x97\xb4\xe3\x80\x82"},
+    };
+    for (const auto& c : CASES) {
+        GB28181Cfg page;
+        page.SetDevice(pDevice);
+        page.GetButton()->click();
+        FillValid(page);
+        page.Edit(c.first)->setText("70000");
+        m_answerer.Clear();
+        m_answerer.Queue(QCoreApplication::translate("CNotifyDlg", "OK"));
+        page.SaveButton()->click();
+        EXPECT_EQ(m_answerer.ShownTexts(), QStringList{QString::fromUtf8(c.second)});
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST_F(GB28181CfgTest, AnEnabledServerTwoEditedEarlierIsChecked)

@@ -12,20 +12,12 @@
 #include <QCoreApplication>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
 
 const char PASSWORD[] = "Cam-Admin-01";
-
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
 
 bool Has(const std::string& strText, const std::string& strPart)
 {
@@ -41,61 +33,7 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-camera-config.json");
-    }
-
-    CDevice* Device(int nOffset, const char* szKind, bool bLogin = true)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:21:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        if (bLogin) {
-            int nErr = 0;
-            EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        }
-        Settle();
-        return pDevice;
-    }
-
-    // Lets queued messages arrive, then forgets them and the logs.
-    void Settle()
-    {
-        QCoreApplication::processEvents();
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-    }
-
-    // The messages of class MSG_CONFIG with this operation that have arrived.
-    std::vector<STMESSAGE> Messages(int nOperate)
-    {
-        QCoreApplication::processEvents();
-        std::vector<STMESSAGE> vecFound;
-        for (const STMESSAGE& stMsg : m_vecMessages) {
-            if (stMsg.nMsgType == MSG_CONFIG && stMsg.emOperate == nOperate)
-                vecFound.push_back(stMsg);
-        }
-        return vecFound;
-    }
-
-    // Waits for exactly one message of the operation and returns it.
-    STMESSAGE OneMessage(int nOperate)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return !Messages(nOperate).empty(); }, 2000));
-        const std::vector<STMESSAGE> vecFound = Messages(nOperate);
-        EXPECT_EQ(vecFound.size(), 1u);
-        return vecFound.empty() ? STMESSAGE() : vecFound.front();
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
     static Json::Value Parse(const std::string& strText)
@@ -136,7 +74,7 @@ TEST_F(DeviceCameraConfigTest, EncodeReadCachesTheTextAndAsksCapabilitiesUnderIt
     EXPECT_FALSE(Has(strLog, "GetNamedConfig")) << strLog;
     EXPECT_FALSE(Has(strLog, "QuerySystemInfo"));
     EXPECT_TRUE(Has(strLog, "encode.getConfigCaps"));
-    EXPECT_TRUE(Messages(OPERATE_GET_ENCODE).empty()) << "notify false posts nothing";
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_ENCODE).empty()) << "notify false posts nothing";
     ASSERT_TRUE(pCamera->GetEncodeCapsText(0, strCaps));
     EXPECT_EQ(Parse(strCaps)["params"]["caps"][0]["MainFormat"][0]["Video"]["FPSMax"].asInt(), 15);
 
@@ -286,7 +224,8 @@ TEST_F(DeviceCameraConfigTest, ImageRecordsRoundTripAndSharpnessHasFiveEntries)
         auto lock = pCamera->LockCameraCfg();
         pCamera->ImageCache().m_stColorCfg.nBrightness = 77;
         pCamera->ImageCache().m_stFlipCfg.bMirror = 1;
-        pCamera->ImageCache().m_jsSharpness = Json::Value(Json::objectValue);
+        // A read table that is short and holds an odd entry: the missing values are filled in.
+        pCamera->ImageCache().m_jsSharpness = Parse(R"({"params": {"table": [{"Sharpness": 9}, 7]}})");
     }
     EXPECT_TRUE(pCamera->SetVideoConfig(1));
     Settle();
@@ -295,13 +234,88 @@ TEST_F(DeviceCameraConfigTest, ImageRecordsRoundTripAndSharpnessHasFiveEntries)
     ASSERT_EQ(jsSent["table"].size(), 5u);
     for (Json::ArrayIndex n = 0; n < 5; ++n) {
         EXPECT_EQ(jsSent["table"][n]["Mode"].asInt(), 1);
-        EXPECT_EQ(jsSent["table"][n]["Sharpness"].asInt(), 0);
+        EXPECT_EQ(jsSent["table"][n]["Sharpness"].asInt(), n == 0 ? 9 : 0);
         EXPECT_EQ(jsSent["table"][n].isMember("Level"), n < 3);
     }
     ASSERT_TRUE(pCamera->GetVideoConfig(1, 1));
     auto lock = pCamera->LockCameraCfg();
     EXPECT_EQ(pCamera->ImageCache().m_stColorCfg.nBrightness, 77);
     EXPECT_EQ(pCamera->ImageCache().m_stFlipCfg.bMirror, 1);
+}
+
+TEST_F(DeviceCameraConfigTest, DocumentsWhoseReplyHeldNoTableAreNeverWritten)
+{
+    // The cameras answer "Encode", "VideoWidget" and "VideoInSharpness" as read, false, cut, or without a table.
+    struct CAMERA
+    {
+        const char* szReply;
+        int nOffset;
+        const char* szSerial;
+        bool bRead;
+    };
+    const CAMERA CAMERAS[] = {
+        {"tables", 20, "SIMK2001", true},
+        {"result false", 24, "SIMK2005", false},
+        {"not JSON", 25, "SIMK2006", false},
+        {"no table", 26, "SIMK2007", false},
+    };
+    // A page's edit builds a table into the cached document; the write must still go by what the read brought.
+    const char szEditedEncode[] = R"({"params": {"table": {"MainFormat": [{"Video": {"BitRate": 1024}}]}}})";
+    const char szEditedSharpness[] = R"({"params": {"table": [{"Mode": 1, "Sharpness": 40}]}})";
+    struct WRITE
+    {
+        const char* szName;
+        bool bEncodeRead; // the reader before it: GetEncodeConfig, else GetVideoConfig
+        std::function<bool(CDevice*)> fnWrite;
+        const char* szSent; // the document's write in the request log
+        int nOperate;       // the write's message, ANY for none
+    };
+    const WRITE WRITES[] = {
+        {"encode", true, [](CDevice* p) { return p->SetEncodeConfig(0); }, "setConfig:Encode", OPERATE_SET_ENCODE},
+        {"edited encode", true,
+         [&](CDevice* p) {
+             p->SetEncodeText(0, szEditedEncode);
+             return p->SetEncodeConfig(0);
+         },
+         "setConfig:Encode", OPERATE_SET_ENCODE},
+        {"overlay", false, [](CDevice* p) { return p->SetVideoWidget(0); }, "setConfig:VideoWidget", ANY},
+        {"sharpness", false, [](CDevice* p) { return p->SetSharpness(0); }, "setConfig:VideoInSharpness", ANY},
+        {"edited sharpness", false,
+         [&](CDevice* p) {
+             {
+                 auto lock = p->LockCameraCfg();
+                 p->ImageCache().m_jsSharpness = Parse(szEditedSharpness);
+             }
+             return p->SetSharpness(0);
+         },
+         "setConfig:VideoInSharpness", ANY},
+        {"image", false, [](CDevice* p) { return p->SetVideoConfig(0); }, "setConfig:VideoWidget", OPERATE_SET_VIDEO},
+    };
+    for (const CAMERA& c : CAMERAS) {
+        CDevice* pCamera = Device(c.nOffset, "IPC");
+        ASSERT_NE(pCamera, nullptr);
+        for (const WRITE& w : WRITES) {
+            SCOPED_TRACE(std::string(c.szReply) + ", " + w.szName);
+            // The readers keep their outcomes: the document's parse is not what they are judged by.
+            EXPECT_TRUE(w.bEncodeRead ? pCamera->GetEncodeConfig(true, 0, false) : pCamera->GetVideoConfig(0, 0));
+            Settle();
+            EXPECT_EQ(w.fnWrite(pCamera), c.bRead);
+            const std::string strLog = RequestLog();
+            EXPECT_EQ(Has(strLog, w.szSent), c.bRead) << strLog;
+            if (w.nOperate == OPERATE_SET_VIDEO) {
+                // The records are sent all the same.
+                for (const char* szRecord : {"|1301", "|1309", "|1316", "|1302"})
+                    EXPECT_TRUE(Has(strLog, std::string("SetConfig|") + c.szSerial + szRecord)) << szRecord;
+            }
+            if (w.nOperate != ANY) {
+                const STMESSAGE stMsg = OneMessage(w.nOperate);
+                EXPECT_EQ(stMsg.nStatus, c.bRead ? 0 : 1);
+                if (!c.bRead) {
+                    EXPECT_EQ(static_cast<uint32_t>(stMsg.nErrCode), static_cast<uint32_t>(ERR_CONFIG_NOT_READ));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(DeviceCameraConfigTest, FunctionSettingsRoundTrip)
@@ -394,7 +408,7 @@ TEST_F(DeviceCameraConfigTest, RecorderFunctionReadRefreshesEventsAndDecidesByRe
     ASSERT_NE(pRecorder, nullptr);
     EXPECT_TRUE(pRecorder->GetFunctionConfig(0));
     EXPECT_EQ(OneMessage(OPERATE_GET_FUNCTION).nStatus, 0);
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     const std::string strLog = RequestLog();
     for (const char* szPart : {":Record\n", "GetNamedConfig|SIMK2010|General", "StorageNotExist", "NetAbort",
                                "NetMonitorAbort", "IntelligentVehicleDetect"})
@@ -437,7 +451,7 @@ TEST_F(DeviceCameraConfigTest, ChannelEventsOfOneObjectAndWithoutParams)
     ASSERT_NE(pRecorder, nullptr);
     // The scripted "NetMonitorAbort" has no "params": its read passes, its write sends a null table.
     EXPECT_TRUE(pRecorder->GetChannelEventConfig(0, false));
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     Settle();
     pRecorder->SetChannelEventConfig(0);
     const std::string strParams = RequestParams();
@@ -453,7 +467,7 @@ TEST_F(DeviceCameraConfigTest, ChannelEventsOfOneObjectAndWithoutParams)
     EXPECT_FALSE(pRecorder->GetChannelEventConfig(1, false));
     EXPECT_FALSE(pRecorder->GetExceptionHandleConfig(false));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Messages(OPERATE_GET_EXCEPTION_HANDLE).empty());
+    EXPECT_TRUE(Messages(MSG_CONFIG, OPERATE_GET_EXCEPTION_HANDLE).empty());
     EXPECT_FALSE(pRecorder->GetExceptionHandleConfig(true));
     EXPECT_EQ(OneMessage(OPERATE_GET_EXCEPTION_HANDLE).nStatus, 1);
 }

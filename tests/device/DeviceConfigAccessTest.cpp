@@ -44,15 +44,6 @@ const RULE_CASE RULE_CASES[] = {
     {"probe.long", 24, true, false, false, false},
 };
 
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
 } // namespace
 
 class DeviceConfigAccessTest : public CDeviceTestBase
@@ -62,50 +53,8 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-config-access.json");
-    }
-
-    // A listed device at local+nOffset, logged in with the farm's account when bLogin.
-    CDevice* Device(int nOffset, const char* szKind, bool bLogin = true)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:20:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        if (bLogin) {
-            int nErr = 0;
-            EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        }
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-        return pDevice;
-    }
-
-    // A success carries whatever last error the thread had; ANY_CODE does not look at it.
-    static constexpr int ANY_CODE = -1;
-    bool HasMessage(int nOperate, int nStatus, int nErrCode)
-    {
-        return WaitUntil(
-            [&] {
-                for (const STMESSAGE& stMsg : m_vecMessages) {
-                    if (stMsg.nMsgType == MSG_CONFIG && stMsg.emOperate == nOperate && stMsg.nStatus == nStatus &&
-                        (nErrCode == ANY_CODE || stMsg.nErrCode == nErrCode))
-                        return true;
-                }
-                return false;
-            },
-            2000);
+        m_stTestDevice.strMacPrefix = "02:20:00:00:01";
+        m_stTestDevice.strPassword = PASSWORD;
     }
 };
 
@@ -235,12 +184,12 @@ TEST_F(DeviceConfigAccessTest, RecordPlanRoundTripsThroughTheDevice)
     CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetRecordConfig(1, true));
-    EXPECT_TRUE(HasMessage(OPERATE_GET_RECORD, 0, ANY_CODE));
+    EXPECT_TRUE(HasMessage(OPERATE_GET_RECORD, 0, ANY));
     Json::Value& jsTable = pDevice->RecordPlanCache().m_jsRecordCfg["params"]["table"];
     jsTable["TimeSection"][0][0] = "1 08:00:00-18:00:00";
     jsTable["HolidayEnable"] = true;
     ASSERT_TRUE(pDevice->SetRecordConfig(1, true));
-    EXPECT_TRUE(HasMessage(OPERATE_SET_RECORD, 0, ANY_CODE));
+    EXPECT_TRUE(HasMessage(OPERATE_SET_RECORD, 0, ANY));
 
     pDevice->RecordPlanCache().m_jsRecordCfg = Json::Value();
     ASSERT_TRUE(pDevice->GetRecordConfig(1, false));

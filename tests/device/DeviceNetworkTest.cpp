@@ -18,15 +18,6 @@ namespace {
 
 const char PASSWORD[] = "Cfg-Admin-01";
 
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
 int CountOf(const std::string& strText, const std::string& strPart)
 {
     int nCount = 0;
@@ -55,47 +46,12 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-network-pages.json");
+        m_stTestDevice.strMacPrefix = "02:31:00:00:01";
+        m_stTestDevice.strType = "VX-<kind>-N1";
+        m_stTestDevice.nChannels = 1;
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
-    CDevice* Device(int nOffset, const char* szKind, int nChannels = 1)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:31:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-N1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        pDevice->m_nChannelNum = nChannels;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        int nErr = 0;
-        EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-        return pDevice;
-    }
-
-    bool HasMessage(int nOperate, int nStatus, int nErrCode)
-    {
-        return WaitUntil(
-            [&] {
-                for (const STMESSAGE& stMsg : m_vecMessages) {
-                    if (stMsg.nMsgType == MSG_CONFIG && stMsg.emOperate == nOperate && stMsg.nStatus == nStatus &&
-                        (nErrCode < 0 || stMsg.nErrCode == nErrCode))
-                        return true;
-                }
-                return false;
-            },
-            2000);
-    }
 };
 
 TEST_F(DeviceNetworkTest, FailedReadsMarkTheirDocumentAndWritesAreRefused)
@@ -165,7 +121,7 @@ TEST_F(DeviceNetworkTest, DocumentsWrittenAreReadBack)
 
 TEST_F(DeviceNetworkTest, RecorderPortChangeAnsweredWithRestartCodeSucceeds)
 {
-    CDevice* pDevice = Device(50, "NVR", 4);
+    CDevice* pDevice = Device(50, "NVR", WithChannels(4));
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetPortParameters(true));
     DevConnectPort stPort = pDevice->GetConnectPort();
@@ -251,7 +207,7 @@ TEST_F(DeviceNetworkTest, WifiUsesTheEntrysOwnConnectKeyAndMasksTheKey)
         BK_SimClearRequestLog();
     }
     // A device without a wireless interface sends no "WLan" request.
-    CDevice* pWired = Device(42, "IPC", 0);
+    CDevice* pWired = Device(42, "IPC", WithChannels(0));
     ASSERT_NE(pWired, nullptr);
     EXPECT_FALSE(pWired->SetWLanConfig(true, "Site-Net", "k", true));
     EXPECT_EQ(RequestParams().find("WLan"), std::string::npos);
@@ -290,7 +246,7 @@ TEST_F(DeviceNetworkTest, GB28181OneServerFormKeepsOnlyServerOne)
 
 TEST_F(DeviceNetworkTest, GB28181TwoServerFormConvertsModes)
 {
-    CDevice* pDevice = Device(40, "IPC", 2);
+    CDevice* pDevice = Device(40, "IPC", WithChannels(2));
     ASSERT_NE(pDevice, nullptr);
     GB28181_DEVICE_CONFIG st = {};
     ASSERT_EQ(pDevice->GetGB28181Config(st), 0);
@@ -326,7 +282,7 @@ TEST_F(DeviceNetworkTest, GB28181TwoServerFormConvertsModes)
 TEST_F(DeviceNetworkTest, GB28181EdgeDevicesAndFailures)
 {
     // A 9001 device returning one server leaves server 2 zero.
-    CDevice* pRecorder = Device(50, "NVR", 4);
+    CDevice* pRecorder = Device(50, "NVR", WithChannels(4));
     ASSERT_NE(pRecorder, nullptr);
     GB28181_DEVICE_CONFIG st;
     std::memset(&st, 0xAB, sizeof(st));
@@ -335,7 +291,7 @@ TEST_F(DeviceNetworkTest, GB28181EdgeDevicesAndFailures)
     EXPECT_EQ(std::memcmp(&st.Server[1], &stEmpty, sizeof(stEmpty)), 0);
 
     // No channels: arrays of one entry, and the read works.
-    CDevice* pNoChannels = Device(42, "IPC", 0);
+    CDevice* pNoChannels = Device(42, "IPC", WithChannels(0));
     ASSERT_NE(pNoChannels, nullptr);
     EXPECT_EQ(pNoChannels->GetGB28181Config(st), 0);
 

@@ -20,15 +20,6 @@ namespace {
 
 const char PASSWORD[] = "Rem-Admin-01";
 
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
 int CountOf(const std::string& strText, const std::string& strPart)
 {
     int n = 0;
@@ -46,41 +37,8 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-remote.json");
-    }
-
-    CDevice* Recorder(int nOffset)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:21:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, "NVR");
-        std::strcpy(stRecord.szDevType, "VX-NVR-4108");
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = "NVR";
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        int nErr = 0;
-        EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-        return pDevice;
-    }
-
-    std::vector<STMESSAGE> Messages(int nType, int nOperate) const
-    {
-        std::vector<STMESSAGE> vec;
-        for (const STMESSAGE& st : m_vecMessages) {
-            if (st.nMsgType == nType && st.emOperate == nOperate)
-                vec.push_back(st);
-        }
-        return vec;
+        m_stTestDevice.strType = "VX-NVR-4108";
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
     static std::vector<REMOTE_CAMERA_INFO> Cameras(CDevice* pDevice)
@@ -122,7 +80,7 @@ protected:
 
 TEST_F(DeviceRemoteTest, ReadsTheChannelListWithStates)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetRemoteCameras(true));
     const std::vector<REMOTE_CAMERA_INFO> vec = Cameras(pDevice);
@@ -143,7 +101,7 @@ TEST_F(DeviceRemoteTest, ReadsTheChannelListWithStates)
 
 TEST_F(DeviceRemoteTest, ScriptedListSkipsOtherTypesAndReadsHttpsPorts)
 {
-    CDevice* pDevice = Recorder(32);
+    CDevice* pDevice = Device(32, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetRemoteCameras(false));
     const std::vector<REMOTE_CAMERA_INFO> vec = Cameras(pDevice);
@@ -158,7 +116,7 @@ TEST_F(DeviceRemoteTest, ScriptedListSkipsOtherTypesAndReadsHttpsPorts)
 
 TEST_F(DeviceRemoteTest, NotLoggedInPostsAFailure)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     pDevice->Logout();
     EXPECT_FALSE(pDevice->GetRemoteCameras(true));
@@ -169,7 +127,7 @@ TEST_F(DeviceRemoteTest, NotLoggedInPostsAFailure)
 
 TEST_F(DeviceRemoteTest, SaveIsReadBackAndAFailedSaveReportsFalse)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->GetRemoteCameras(false));
     {
@@ -203,7 +161,7 @@ TEST_F(DeviceRemoteTest, SaveIsReadBackAndAFailedSaveReportsFalse)
 
 TEST_F(DeviceRemoteTest, SearchBurstsArriveAsMessagesWithTheDocumentedRecord)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
     // Kind 0: six results (five cameras and the recorder) in bursts of 3; kind 1: one Onvif camera.
@@ -230,7 +188,7 @@ TEST_F(DeviceRemoteTest, SearchBurstsArriveAsMessagesWithTheDocumentedRecord)
 
 TEST_F(DeviceRemoteTest, TwoBurstsOf600KeepTheFirst1024)
 {
-    CDevice* pDevice = Recorder(31);
+    CDevice* pDevice = Device(31, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
     ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 2u; }, 3000));
@@ -242,7 +200,7 @@ TEST_F(DeviceRemoteTest, TwoBurstsOf600KeepTheFirst1024)
 
 TEST_F(DeviceRemoteTest, ResultsOfAStaleHandleAreIgnored)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     REMOTE_SEARCH_RESULT st;
     std::memset(&st, 0, sizeof(st));
@@ -267,7 +225,7 @@ TEST_F(DeviceRemoteTest, ResultsOfAStaleHandleAreIgnored)
 
 TEST_F(DeviceRemoteTest, WithoutALoginTheSearchDoesNotStart)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     pDevice->Logout();
     EXPECT_FALSE(pDevice->StartRemoteSearch());
@@ -276,7 +234,7 @@ TEST_F(DeviceRemoteTest, WithoutALoginTheSearchDoesNotStart)
 
 TEST_F(DeviceRemoteTest, InitialisationReportsEachCameraThenTheRun)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     pDevice->m_nStateCode = 8;
     tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
@@ -308,7 +266,7 @@ TEST_F(DeviceRemoteTest, StuckProgressEndsAfterThirtyPollsAndEarlyEndStops)
     const CASE CASES[] = {{33, "02:5a:34:00:00:01", 30, 0}, {34, "02:5a:35:00:00:01", 1, 0}};
     for (const CASE& c : CASES) {
         SCOPED_TRACE(c.nOffset);
-        CDevice* pDevice = Recorder(c.nOffset);
+        CDevice* pDevice = Device(c.nOffset, "NVR");
         ASSERT_NE(pDevice, nullptr);
         BK_SimClearRequestLog();
         tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
@@ -325,7 +283,7 @@ TEST_F(DeviceRemoteTest, StuckProgressEndsAfterThirtyPollsAndEarlyEndStops)
 
 TEST_F(DeviceRemoteTest, AFailedInitRequestEndsWithOneFailure)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(BK_SimSetFailure("SIMN9001", "JsonRpc:pwdAgent.initAccount", 0x80000002u));
     tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
@@ -338,7 +296,7 @@ TEST_F(DeviceRemoteTest, AFailedInitRequestEndsWithOneFailure)
 
 TEST_F(DeviceRemoteTest, ReAddressedCameraIsStillHeardOnceAtItsOldAddress)
 {
-    CDevice* pDevice = Recorder(30);
+    CDevice* pDevice = Device(30, "NVR");
     ASSERT_NE(pDevice, nullptr);
     REMOTE_IP_MODIFY_INFO st;
     st.mac = "02:5a:31:00:00:01";

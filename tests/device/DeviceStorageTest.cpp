@@ -16,15 +16,6 @@ namespace {
 
 const char PASSWORD[] = "Store-Admin-01";
 
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
 bool Contains(const std::string& strText, const std::string& strPart)
 {
     return strText.find(strPart) != std::string::npos;
@@ -39,50 +30,9 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-storage.json");
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
-    CDevice* Device(int nOffset, const char* szKind, bool bLogin = true)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:21:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        if (!Listed(Local(nOffset))) {
-            EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        }
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, PASSWORD);
-        if (bLogin && !pDevice->IsLoggedIn()) {
-            int nErr = 0;
-            EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        }
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-        return pDevice;
-    }
-
-    bool HasMessage(int nOperate, int nStatus, int nErrCode = -1)
-    {
-        return WaitUntil(
-            [&] {
-                for (const STMESSAGE& stMsg : m_vecMessages) {
-                    if (stMsg.nMsgType == MSG_CONFIG && stMsg.emOperate == nOperate && stMsg.nStatus == nStatus &&
-                        (nErrCode == -1 || stMsg.nErrCode == nErrCode))
-                        return true;
-                }
-                return false;
-            },
-            2000);
-    }
 };
 
 TEST_F(DeviceStorageTest, RecorderDisksAreReadWithGroupsStatesAndSpaces)

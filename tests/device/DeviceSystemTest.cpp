@@ -52,49 +52,15 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-system-operations.json");
-    }
-
-    CDevice* Device(int nOffset, const char* szKind, const char* szPassword = PASSWORD, bool bLogin = true)
-    {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:30:00:00:01:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "LIST%d", nOffset);
-        std::strcpy(stRecord.szVersion, "2.840.0000000.7.R");
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
-        if (!pDevice)
-            return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, szPassword);
-        if (bLogin) {
-            int nErr = 0;
-            EXPECT_NE(pDevice->ReLogin(&nErr), 0) << std::hex << nErr;
-        }
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
-        return pDevice;
+        m_stTestDevice.strMacPrefix = "02:30:00:00:01";
+        m_stTestDevice.strVersion = "2.840.0000000.7.R";
+        m_stTestDevice.strPassword = PASSWORD;
     }
 
     // The one MSG_SYSTEM message of the last call; fails the test when there is not exactly one.
     STMESSAGE OnlyMessage()
     {
-        WaitUntil([&] { return !m_vecMessages.empty(); }, 2000);
-        int nCount = 0;
-        STMESSAGE stFound;
-        for (const STMESSAGE& stMsg : m_vecMessages) {
-            if (stMsg.nMsgType == MSG_SYSTEM) {
-                ++nCount;
-                stFound = stMsg;
-            }
-        }
-        EXPECT_EQ(nCount, 1);
+        const STMESSAGE stFound = OneMessage(ANY, MSG_SYSTEM);
         m_vecMessages.clear();
         return stFound;
     }
@@ -151,7 +117,7 @@ TEST_F(DeviceSystemTest, ReadFillsNameLanguagesAndTheRecordersTimeSync)
 
 TEST_F(DeviceSystemTest, ReadThatCannotLogInReportsTheLoginError)
 {
-    CDevice* pCamera = Device(CAMERA, "IPC", "Wrong-Pass-1", false);
+    CDevice* pCamera = Device(CAMERA, "IPC", WithPassword("Wrong-Pass-1", false));
     ASSERT_NE(pCamera, nullptr);
     SystemSettings st;
     EXPECT_FALSE(pCamera->GetSystemSettings(st));

@@ -80,6 +80,13 @@ TEST_F(CDevManualAddUITest, OffersTheAddressWayWithTheDefaultPort)
     Dialog()->PortEdit()->clear();
     Dialog()->PortEdit()->insert("70000");
     EXPECT_EQ(Dialog()->PortEdit()->text().toStdString(), "65535");
+    Dialog()->PortEdit()->selectAll();
+    Dialog()->PortEdit()->insert("99999999999999999999");
+    EXPECT_EQ(Dialog()->PortEdit()->text().toStdString(), "65535");
+    // The minimum "0" that a negative number gives is checked again by the edit, as a typed 0 is.
+    Dialog()->PortEdit()->selectAll();
+    Dialog()->PortEdit()->insert("-5");
+    EXPECT_EQ(Dialog()->PortEdit()->text().toStdString(), "37777");
 }
 
 TEST_F(CDevManualAddUITest, RefusesBadInputAndListedDevicesWithItsMessages)

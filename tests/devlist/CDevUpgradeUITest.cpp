@@ -1,5 +1,6 @@
 #include "CShortSecondClock.h"
 #include "CVdTestBase.h"
+#include "InkContrast.h"
 #include "WaitUntil.h"
 
 #include "device/CDeviceManager.h"
@@ -214,6 +215,22 @@ TEST_F(CDevUpgradeUITest, ListsInitialisedDevicesWithTheirColumns)
     m_pPage->SlotBtnFilterClicked();
     ASSERT_EQ(Table()->rowCount(), 1);
     EXPECT_EQ(Table()->item(0, 5)->text(), "SIMB0057");
+}
+
+TEST_F(CDevUpgradeUITest, RowPictureButtonsLookDisabledWhenDisabled)
+{
+    for (const char* szName : {"btnFolder", "btnUpgrde"})
+    {
+        SCOPED_TRACE(szName);
+        auto* pButton = Table()->findChild<QToolButton*>(szName);
+        ASSERT_NE(pButton, nullptr);
+        const int nEnabled = InkContrast(*pButton);
+        Grab((QString(szName) + "-enabled").toUtf8().constData(), pButton);
+        pButton->setEnabled(false);
+        const int nDisabled = InkContrast(*pButton);
+        Grab((QString(szName) + "-disabled").toUtf8().constData(), pButton);
+        EXPECT_LT(nDisabled * 3, nEnabled * 2) << nEnabled << " -> " << nDisabled;
+    }
 }
 
 TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult)

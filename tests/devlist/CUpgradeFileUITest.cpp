@@ -1,7 +1,10 @@
 #include "CVdTestBase.h"
+#include "InkContrast.h"
 
 #include "devlist/CUpgradeFileUI.h"
+#include "widgets/StyleSheetLoader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -79,4 +82,30 @@ TEST_F(CUpgradeFileUITest, BrowseAcceptsOnlyFirmwareAndOKHandsOnACheckedPath)
     EXPECT_TRUE(dlg.PathEdit()->text().isEmpty());
     EXPECT_FALSE(dlg.OKButton()->isEnabled());
     EXPECT_EQ(m_answerer.Pending(), 0);
+}
+
+TEST_F(CUpgradeFileUITest, OKLooksDisabledUntilAFileIsChosen)
+{
+    const QString strOldSheet = qApp->styleSheet();
+    ASSERT_TRUE(LoadStyleSheet(*qApp, ":/VdProvix/Resources/mainstyle.qss"));
+    QWidget wndPage;
+    CUpgradeFileUI dlg(&wndPage);
+    dlg.SetDeviceCount(QVariant(2));
+    dlg.show();
+    // Typed in by hand, the path leaves OK off, and OK must look it.
+    dlg.PathEdit()->setText("/tmp/typed.bin");
+    ASSERT_FALSE(dlg.OKButton()->isEnabled());
+    const int nDisabled = InkContrast(*dlg.OKButton());
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty())
+        dlg.grab().save(strShots + "/upgrade-file-ok-disabled.png");
+
+    m_answerer.Queue(Write("fw/good.bin", QByteArray("BK\x01\x02\x03\x04\x05\x06", 8)));
+    dlg.SlotBtnBrowseClicked();
+    ASSERT_TRUE(dlg.OKButton()->isEnabled());
+    const int nEnabled = InkContrast(*dlg.OKButton());
+    if (!strShots.isEmpty())
+        dlg.grab().save(strShots + "/upgrade-file-ok-enabled.png");
+    EXPECT_LT(nDisabled * 3, nEnabled * 2) << nEnabled << " -> " << nDisabled;
+    qApp->setStyleSheet(strOldSheet);
 }

@@ -19,19 +19,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::string RequestParams()
-{
-    const int nSize = BK_SimRequestParams(nullptr, 0);
-    std::string strText(static_cast<size_t>(std::max(nSize, 1)), '\0');
-    BK_SimRequestParams(&strText[0], static_cast<int32_t>(strText.size()));
-    strText.resize(std::strlen(strText.c_str()));
-    return strText;
-}
-
-} // namespace
-
 class CStorageInfoTest : public CDeviceTestBase
 {
 protected:
@@ -39,6 +26,8 @@ protected:
     {
         CDeviceTestBase::SetUp();
         LoadFarm("farm-storage.json");
+        m_stTestDevice.strMacPrefix = "02:21:00:00:02";
+        m_stTestDevice.strPassword = "Store-Admin-01";
         m_page.resize(800, 500);
     }
     void TearDown() override
@@ -52,30 +41,14 @@ protected:
     // A listed, logged-in device at local+nOffset with its storage read and handed to the shown page.
     CDevice* ReadDevice(int nOffset, const char* szKind)
     {
-        DEVICE_SEARCH_RECORD stRecord = {};
-        stRecord.nIPVersion = 4;
-        std::strcpy(stRecord.szIP, Local(nOffset).c_str());
-        std::snprintf(stRecord.szMac, sizeof(stRecord.szMac), "02:21:00:00:02:%02x", nOffset);
-        std::strcpy(stRecord.szDetailType, szKind);
-        std::snprintf(stRecord.szDevType, sizeof(stRecord.szDevType), "VX-%s-B1", szKind);
-        std::snprintf(stRecord.szSerialNo, sizeof(stRecord.szSerialNo), "PAGE%d", nOffset);
-        stRecord.byInitState = 2;
-        stRecord.nPort = 37777;
-        EXPECT_TRUE(Manager()->AddSearchedDevice(&stRecord, nullptr));
-        auto* pDevice = static_cast<CDevice*>(Listed(Local(nOffset)));
+        CDevice* pDevice = Device(nOffset, szKind);
         if (!pDevice)
             return nullptr;
-        pDevice->m_strDevType = szKind;
-        std::strcpy(pDevice->m_szUserName, "admin");
-        std::strcpy(pDevice->m_szPassword, "Store-Admin-01");
-        int nErr = 0;
-        EXPECT_NE(pDevice->ReLogin(&nErr), 0);
         pDevice->GetStorageInfo(false);
         m_page.SetDevice(pDevice);
         m_page.show();
         m_page.DoCommand("", QVariant(QString()));
-        BK_SimClearRequestLog();
-        m_vecMessages.clear();
+        Settle();
         return pDevice;
     }
 
@@ -88,19 +61,6 @@ protected:
     {
         QWidget* pCell = m_page.DiskTable()->indexWidget(m_page.DiskModel()->index(nRow, 4));
         return pCell ? pCell->findChild<QPushButton*>() : nullptr;
-    }
-
-    bool FormatReported(int nStatus)
-    {
-        return WaitUntil(
-            [&] {
-                for (const STMESSAGE& stMsg : m_vecMessages) {
-                    if (stMsg.emOperate == OPERATE_FORMAT && stMsg.nStatus == nStatus)
-                        return true;
-                }
-                return false;
-            },
-            3000);
     }
 
     CStorageInfo m_page;
@@ -127,7 +87,7 @@ TEST_F(CStorageInfoTest, RecorderRowsShowDisksAndFormatTheirOwnIndex)
     ASSERT_NE(FormatButton(1), nullptr);
     FormatButton(1)->click();
     EXPECT_TRUE(m_answerer.ShownTexts().contains("Are you sure you want to format?"));
-    ASSERT_TRUE(FormatReported(0));
+    ASSERT_TRUE(HasMessage(OPERATE_FORMAT, 0));
     EXPECT_NE(RequestParams().find("\"part\":\"sdb\""), std::string::npos);
 
     // Cancel formats nothing.
@@ -186,7 +146,7 @@ TEST_F(CStorageInfoTest, CameraCardBarAndFormat)
     EXPECT_TRUE(m_page.FormatSDButton()->isEnabled());
     m_answerer.Queue("OK");
     m_page.FormatSDButton()->click();
-    ASSERT_TRUE(FormatReported(0));
+    ASSERT_TRUE(HasMessage(OPERATE_FORMAT, 0));
     EXPECT_NE(RequestParams().find("\"part\":\"*\""), std::string::npos);
 }
 

@@ -70,6 +70,34 @@ TEST_F(RemoteDialogsTest, EditingKeepsTheChannelAndCapsItsInputs)
     EXPECT_EQ(dlg.WorkingRecord().RtspPort, -1);
 }
 
+TEST_F(RemoteDialogsTest, NumericFieldsTurnANegativeNumberIntoTheirMinimumAndRefuseNonNumbers)
+{
+    CRemoteChnlCfgDlg dlg(nullptr);
+    dlg.LoadChannelInfo(nullptr);
+    dlg.SetFreeChannels({0});
+    dlg.ProtocolCombo()->setCurrentIndex(dlg.ProtocolCombo()->findData(22));
+    struct CASE
+    {
+        const char* szName;
+        QLineEdit* pEdit;
+        const char* szPaste;
+        const char* szText;
+    };
+    const CASE CASES[] = {
+        {"negative port", dlg.PortEdit(), "-5", "1"},
+        {"negative channel number", dlg.ChannelNumberEdit(), "-2", "1"},
+        {"port too long for 64 bits", dlg.PortEdit(), "99999999999999999999", "3"},
+        {"channel number too long for 64 bits", dlg.ChannelNumberEdit(), "99999999999999999999", "3"},
+    };
+    for (const CASE& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        c.pEdit->setText("3");
+        c.pEdit->selectAll();
+        c.pEdit->insert(c.szPaste);
+        EXPECT_EQ(c.pEdit->text().toStdString(), c.szText);
+    }
+}
+
 TEST_F(RemoteDialogsTest, ManualAddChecksItsInput)
 {
     struct CASE

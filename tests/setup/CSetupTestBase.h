@@ -30,13 +30,13 @@ protected:
     // Starts a harmless program (a copy of sleep) under the given executable name; owned by the fixture.
     QProcess* StartNamedProcess(const QString& strName);
     bool IsInside(const QString& strPath) const;
+    // Sets a variable for this test; TearDown puts back what was there before the first change.
+    void SetEnv(const char* szName, const QString& strValue);
 
     QTemporaryDir m_dirRoot;
     CFakeSetupPlatform m_platform;
 
 private:
-    void SetEnv(const char* szName, const QString& strValue);
-
     QStringList m_lstNames;
     QMap<QByteArray, QByteArray> m_mapSavedEnv;
     QList<QByteArray> m_lstUnsetEnv;

@@ -3,14 +3,19 @@
 #include "ConfirmDlg.h"
 #include "MainFrame.h"
 #include "PageBase.h"
+#include "SetupConstants.h"
 #include "SetupGlobals.h"
 #include "SetupManager.h"
 
+#include "InkContrast.h"
 #include "WaitUntil.h"
 
 #include "foundation/DialogSeam.h"
+#include "widgets/StyleSheetLoader.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -173,4 +178,118 @@ TEST_F(MainFrameTest, ConfirmDlgReportsOnlyAnOkPress)
     dlg.HideCancel(true);
     EXPECT_TRUE(dlg.findChild<QPushButton*>("btnCancel")->isHidden());
     EXPECT_EQ(dlg.findChild<QPushButton*>("btnOK")->x(), 150);
+}
+
+namespace {
+
+// The installer's style sheet for one test, and the pictures it shows, saved for a look by eye when
+// VDPROVIX_TEST_SHOTS names a folder.
+class CStyledSetupTest : public MainFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        m_strOldSheet = qApp->styleSheet();
+        ASSERT_TRUE(LoadStyleSheet(*qApp, SetupConst::STYLE_SHEET));
+    }
+    void TearDown() override
+    {
+        qApp->setStyleSheet(m_strOldSheet);
+        MainFrameTest::TearDown();
+    }
+    static QImage Shot(QWidget& widget, const QString& strName)
+    {
+        const QImage image = widget.grab().toImage();
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (!strDir.isEmpty() && QDir().mkpath(strDir))
+            image.save(QDir(strDir).filePath(strName + ".png"));
+        return image;
+    }
+    // The columns of row nY whose pixel is not fully opaque.
+    static QList<int> SeeThroughColumns(const QImage& image, int nY)
+    {
+        QList<int> lstColumns;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, nY)) != 255)
+                lstColumns << x;
+        return lstColumns;
+    }
+
+    QString m_strOldSheet;
+};
+
+} // namespace
+
+TEST_F(CStyledSetupTest, TitleBarIsAsWideAsThePage)
+{
+    for (const char* szMode : {"install", "uninstall"})
+    {
+        SCOPED_TRACE(szMode);
+        MainFrame frame(szMode, "/tmp/pkg", QString(), "en");
+        frame.show();
+        const QImage image = Shot(frame, QString("setup-frame-%1").arg(szMode));
+        ASSERT_EQ(image.width(), frame.CurrentPage()->width());
+        // Title bar and page body both run from the left edge to the right edge, with nothing showing through.
+        for (int nY : {2, 25, 49, 60, image.height() / 2})
+        {
+            SCOPED_TRACE(nY);
+            EXPECT_EQ(SeeThroughColumns(image, nY), QList<int>());
+        }
+        EXPECT_EQ(image.pixelColor(0, 25).name(), "#333333");
+        EXPECT_EQ(image.pixelColor(image.width() - 1, 25).name(), "#333333");
+        EXPECT_EQ(image.pixelColor(0, 60).name(), "#ffffff");
+        // The title bar says what the wizard does, beside the logo.
+        EXPECT_EQ(frame.TitleLabel()->text(), frame.windowTitle());
+        EXPECT_GT(frame.TitleLabel()->geometry().left(), 152);
+    }
+}
+
+TEST_F(CStyledSetupTest, ConfirmDlgBodyIsOpaque)
+{
+    MainFrame frame("uninstall", "/opt/x", QString(), "en");
+    frame.show();
+    ConfirmDlg dlg(frame.CurrentPage(), false);
+    dlg.SetText("Are you sure you want to uninstall Tavrin Provix?");
+    dlg.show();
+    const QImage image = Shot(dlg, "setup-confirm");
+    ASSERT_EQ(image.size(), QSize(400, 250));
+    // Every row, title bar and body alike, is opaque from edge to edge: nothing of the wizard shows through.
+    for (int nY = 0; nY < image.height(); nY += 7)
+    {
+        SCOPED_TRACE(nY);
+        EXPECT_EQ(SeeThroughColumns(image, nY), QList<int>());
+    }
+    EXPECT_EQ(image.pixelColor(0, 25).name(), "#333333");
+    EXPECT_EQ(image.pixelColor(0, 150).name(), "#ffffff");
+    EXPECT_EQ(image.pixelColor(399, 249).name(), "#ffffff");
+}
+
+TEST_F(CStyledSetupTest, UninstallKeepsItsTitleOnALanguageChange)
+{
+    MainFrame frame("uninstall", "/opt/x", QString(), "en");
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&frame, &event);
+    EXPECT_EQ(frame.windowTitle(), "Tavrin Provix 2.0.1.3 uninstall");
+    EXPECT_EQ(frame.TitleLabel()->text(), "Tavrin Provix 2.0.1.3 uninstall");
+}
+
+TEST_F(CStyledSetupTest, DisabledButtonsLookDisabled)
+{
+    const char* const NAMES[] = {"btnInstall", "btnBrowse", "btnOK"};
+    for (const char* szName : NAMES)
+    {
+        SCOPED_TRACE(szName);
+        QWidget page;
+        auto* pButton = new QPushButton("Browse", &page);
+        pButton->setObjectName(szName);
+        pButton->setFixedSize(120, 40);
+        page.show();
+        const int nEnabled = InkContrast(*pButton);
+        Shot(*pButton, QString("setup-%1-enabled").arg(szName));
+        pButton->setEnabled(false);
+        const int nDisabled = InkContrast(*pButton);
+        Shot(*pButton, QString("setup-%1-disabled").arg(szName));
+        EXPECT_LT(nDisabled * 3, nEnabled * 2) << nEnabled << " -> " << nDisabled;
+    }
 }

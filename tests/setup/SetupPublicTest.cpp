@@ -4,6 +4,7 @@
 #include "SetupPublic.h"
 
 #include "foundation/CInitInfoCfg.h"
+#include "os/CFileTree.h"
 #include "os/CKnownFolders.h"
 
 #include <QDir>
@@ -74,7 +75,54 @@ const CHECK_PATH_CASE CHECK_PATH_CASES[] = {
     {"dot first and another one", ".a.b", true},
 };
 
+enum MAPPED_FOLDER
+{
+    UNDER_DRIVES,
+    UNDER_DESKTOP,
+    UNDER_APPLICATIONS,
+    NOT_MAPPED,
+};
+
+struct MAP_PATH_CASE
+{
+    const char* szName;
+    const char* szPath;
+    MAPPED_FOLDER eFolder;
+    const char* szRest;
+};
+
+// ".." goes as on Windows, where "D:\.." is still "D:\", and is resolved before the prefixes are matched.
+const MAP_PATH_CASE MAP_PATH_CASES[] = {
+    {"drive path climbing above its root", "D:/../../../etc", UNDER_DRIVES, "/D/etc"},
+    {"backslashes climbing", "d:\\..\\..\\etc\\passwd", UNDER_DRIVES, "/D/etc/passwd"},
+    {"only ..", "D:/..", UNDER_DRIVES, "/D"},
+    {"dots and double slashes", "E:/a/./b//c/../x", UNDER_DRIVES, "/E/a/b/x"},
+    {"climbing back in", "C:/Program Files (x86)/../Program Files (x86)/Tavrin Provix", UNDER_DRIVES,
+     "/C/Program Files (x86)/Tavrin Provix"},
+    {"desktop entry", "C:/Users/Public/Desktop/sub/../Tavrin Provix.desktop", UNDER_DESKTOP,
+     "/Tavrin Provix.desktop"},
+    {"desktop climbed out of stays on C", "C:/Users/Public/Desktop/../../../../etc", UNDER_DRIVES, "/C/etc"},
+    {"desktop reached through ..", "c:/users/other/../public/desktop/x", UNDER_DESKTOP, "/x"},
+    {"start menu folder",
+     "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Tavrin Provix\\..\\..\\Programs\\Tavrin Provix",
+     UNDER_APPLICATIONS, "/Tavrin Provix"},
+    {"start menu climbed out of stays on C", "C:/ProgramData/Microsoft/Windows/Start Menu/Programs/../../../../../..",
+     UNDER_DRIVES, "/C"},
+    {"not a drive path", "relative/../x", NOT_MAPPED, "relative/../x"},
+};
+
 } // namespace
+
+TEST_F(SetupPublicTest, MapPathKeepsDotDotInsideTheMappedFolder)
+{
+    const QString FOLDERS[] = {CKnownFolders::DriveRoot(), CKnownFolders::DesktopDir(),
+                               CKnownFolders::ApplicationsDir(), QString()};
+    for (const auto& c : MAP_PATH_CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(CKnownFolders::MapPath(c.szPath), FOLDERS[c.eFolder] + c.szRest);
+    }
+}
 
 TEST_F(SetupPublicTest, CheckPathTellsUsableInstallLocations)
 {
@@ -321,4 +369,52 @@ TEST_F(SetupPublicTest, RemovePathStaysInsideWhatItWasGiven)
     EXPECT_TRUE(SetupPublic::RemovePath(Root() + "/never-there"));
     EXPECT_FALSE(SetupPublic::RemovePath("/"));
     EXPECT_FALSE(SetupPublic::RemovePath(QString()));
+}
+
+TEST_F(SetupPublicTest, RemovePathNeverTakesHomeOrWhatHoldsItWhateverTheSpelling)
+{
+    const QString strHome = MakeDir("users/u/home");
+    ASSERT_TRUE(WriteFile(strHome + "/keep"));
+    MakeDir("users/u/home/docs");
+    ASSERT_TRUE(WriteFile(strHome + "/docs/file"));
+    MakeDir("users/u/other");
+    SetEnv("HOME", strHome);
+    ASSERT_TRUE(QFile::link(Root() + "/users", Root() + "/alias"));
+    ASSERT_TRUE(QFile::link(strHome, Root() + "/homelink"));
+    ASSERT_TRUE(QFile::link("/", Root() + "/rootlink"));
+
+    const struct
+    {
+        const char* szName;
+        QString strPath;
+        bool bProtected;
+    } CASES[] = {
+        {"home", strHome, true},
+        {"home through a linked parent", Root() + "/alias/u/home", true},
+        {"parent of home through a linked parent", Root() + "/alias/u", true},
+        {"root through a link", Root() + "/rootlink", true},
+        {"a mount point through a linked parent", Root() + "/rootlink/proc", true},
+        {"missing folder below a linked parent", Root() + "/alias/u/none/../home", true},
+        {"sibling of home through a linked parent", Root() + "/alias/u/other", false},
+        {"folder inside home through a link", Root() + "/homelink/docs", false},
+    };
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        EXPECT_EQ(CFileTree::IsProtected(c.strPath), c.bProtected);
+    }
+
+    // Never tried on the real root or a real mount: only spellings that lead into the test folder.
+    for (const QString& strPath : {strHome, Root() + "/alias/u/home", Root() + "/alias/u", Root() + "/users"})
+    {
+        SCOPED_TRACE(strPath.toStdString());
+        EXPECT_FALSE(SetupPublic::RemovePath(strPath));
+        EXPECT_TRUE(QFileInfo::exists(strHome + "/keep"));
+    }
+    // A link to home goes as a link; a folder inside home may go.
+    EXPECT_TRUE(SetupPublic::RemovePath(Root() + "/homelink/docs"));
+    EXPECT_FALSE(QFileInfo::exists(strHome + "/docs"));
+    EXPECT_TRUE(SetupPublic::RemovePath(Root() + "/homelink"));
+    EXPECT_FALSE(CFileTree::IsLink(Root() + "/homelink"));
+    EXPECT_TRUE(QFileInfo::exists(strHome + "/keep"));
 }

@@ -10,15 +10,20 @@
 #include "WaitUntil.h"
 
 #include "foundation/CInitInfoCfg.h"
+#include "os/CFileTree.h"
 #include "os/CKnownFolders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,41 @@ struct GUARD_CASE
     QString strFolder;
     bool bRemovable;
 };
+
+struct LINK_SPELLING_CASE
+{
+    const char* szName;
+    // Links to make (link, target), HOME and the registered folder, all below the case's own folder.
+    std::vector<std::pair<const char*, const char*>> vecLinks;
+    const char* szHome;
+    const char* szFolder;
+    bool bFolderRemoved;
+};
+
+// HOME's real folder is always "users/Tavrin Provix/me", inside a program folder or beside one.
+const LINK_SPELLING_CASE LINK_SPELLING_CASES[] = {
+    {"HOME through a link", {{"homelink", "users/Tavrin Provix"}}, "homelink/me", "users/Tavrin Provix", false},
+    {"folder through a linked parent", {{"alias", "users"}}, "users/Tavrin Provix/me", "alias/Tavrin Provix",
+     false},
+    {"folder itself a link", {{"linked/Tavrin Provix", "users/Tavrin Provix"}}, "users/Tavrin Provix/me",
+     "linked/Tavrin Provix", false},
+    {"HOME a link to the folder", {{"me", "users/Tavrin Provix"}}, "me", "users/Tavrin Provix", false},
+    {"HOME with .. after a link", {{"deep", "users/Tavrin Provix/me"}}, "deep/../me", "users/Tavrin Provix",
+     false},
+    {"link inside the folder pointing at HOME", {{"apps/Tavrin Provix/home", "users/Tavrin Provix/me"}},
+     "users/Tavrin Provix/me", "apps/Tavrin Provix", true},
+};
+
+// Every file below a folder, links not followed, as paths relative to it.
+QStringList FilesBelow(const QString& strDir)
+{
+    QStringList lstFiles;
+    QDirIterator it(strDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lstFiles << QDir(strDir).relativeFilePath(it.next());
+    lstFiles.sort();
+    return lstFiles;
+}
 
 } // namespace
 
@@ -230,4 +270,46 @@ TEST_F(UninstallTest, BarStaysWithinItsRange)
     page.updateWidget(100);
     EXPECT_EQ(pBar->value(), 100);
     RunRemoval(page);
+}
+
+TEST_F(UninstallTest, NoLinkSpellingLetsTheUninstallTakeHome)
+{
+    int nCase = 0;
+    for (const auto& c : LINK_SPELLING_CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        const QString strCase = Root() + QString("/case%1/").arg(nCase++);
+        const QString strRealHome = strCase + "users/Tavrin Provix/me";
+        for (const char* szProgramDir : {"users/Tavrin Provix", "apps/Tavrin Provix"})
+        {
+            ASSERT_TRUE(QDir().mkpath(strCase + szProgramDir));
+            ASSERT_TRUE(WriteFile(strCase + szProgramDir + "/VdProvix"));
+        }
+        ASSERT_TRUE(QDir().mkpath(strRealHome + "/docs"));
+        ASSERT_TRUE(WriteFile(strRealHome + "/notes.txt"));
+        ASSERT_TRUE(WriteFile(strRealHome + "/docs/a.txt"));
+        ASSERT_TRUE(QDir().mkpath(strCase + "linked"));
+        for (const auto& link : c.vecLinks)
+            ASSERT_TRUE(QFile::link(strCase + link.second, strCase + link.first));
+        const QStringList lstHomeFiles = FilesBelow(strRealHome);
+        ASSERT_EQ(lstHomeFiles, QStringList({"docs/a.txt", "notes.txt"}));
+
+        SetEnv("HOME", strCase + c.szHome);
+        const QString strFolder = strCase + c.szFolder;
+        EXPECT_EQ(UnInstallThread::IsRemovableProgramFolder(strFolder), c.bFolderRemoved);
+        SetupPublic::WriteRegistryValue(SetupConst::USER_KEY, "installed", "1");
+        SetupPublic::WriteRegistryValue(SetupConst::USER_KEY, "Default", strFolder);
+        if (!c.bFolderRemoved)
+            m_answerer.Queue("OK");
+        {
+            PageUnInstalling page;
+            RunRemoval(page);
+        }
+
+        EXPECT_EQ(FilesBelow(strRealHome), lstHomeFiles);
+        EXPECT_EQ(QFileInfo::exists(strFolder + "/VdProvix"), !c.bFolderRemoved);
+        EXPECT_EQ(CFileTree::IsLink(strFolder) || QFileInfo::exists(strFolder), !c.bFolderRemoved);
+        EXPECT_EQ(m_answerer.ShownTexts().contains("These items could not be removed: " + strFolder),
+                  !c.bFolderRemoved);
+    }
 }

@@ -18,6 +18,7 @@
 #include "system/CDevBatchConfig.h"
 #include "system/CSystemConfigUI.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/StyleSheetLoader.h"
 
 #include "bksim.h"
 
@@ -141,6 +142,30 @@ TEST_F(VdProvixTest, StartsOnTheDeviceTableWithTheUpgradeButtonHidden)
     EXPECT_FALSE(pWindow->NavButton(0)->isEnabled());
     EXPECT_TRUE(pWindow->NavButton(1)->isHidden());
     EXPECT_EQ(pWindow->NavButton(2)->text(), "   Device Config");
+}
+
+TEST_F(VdProvixTest, PagesStandClearOfTheNavigationAndToolbarTextsHaveRoom)
+{
+    const QString strOldSheet = qApp->styleSheet();
+    ASSERT_TRUE(LoadStyleSheet(*qApp, ":/VdProvix/Resources/mainstyle.qss"));
+    VdProvix* pWindow = CreateWindowAndWaitForSearch();
+    pWindow->resize(1200, 760);
+    pWindow->show();
+    QCoreApplication::processEvents();
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty() && QDir().mkpath(strShots))
+        pWindow->grab().save(strShots + "/main-window-toolbar.png");
+
+    CDevManagerUI* pPage = pWindow->GetDevManagerUI();
+    const int nNavRight = pWindow->NavButton(0)->geometry().right();
+    EXPECT_GE(pPage->mapTo(pWindow, QPoint(0, 0)).x(), nNavRight + 1 + 8) << "the page starts at the navigation";
+    for (QPushButton* pButton : {pPage->ModifyIPButton(), pPage->ManualAddButton(), pPage->DeleteButton()})
+    {
+        SCOPED_TRACE(pButton->text().toStdString());
+        EXPECT_GE(pButton->width() - pButton->fontMetrics().horizontalAdvance(pButton->text()), 16)
+            << "the text fills its button";
+    }
+    qApp->setStyleSheet(strOldSheet);
 }
 
 TEST_F(VdProvixTest, NavigationShowsThePageAndTheSDCardHint)

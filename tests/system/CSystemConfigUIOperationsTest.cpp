@@ -88,7 +88,7 @@ protected:
     {
         // Every worker has reported before the sessions are counted.
         WaitUntil([this] { return m_pPage->m_nRunningOps == 0; }, 10000);
-        for (int i = 11; i <= 18; ++i) {
+        for (int i = 11; i <= 19; ++i) {
             if (IDevice* pDevice = Listed(Local(i)))
                 static_cast<CDevice*>(pDevice)->Logout();
         }
@@ -328,6 +328,32 @@ TEST_F(CSystemConfigUIOperationsTest, ExportWritesOneRowPerKindAndImportsAgain)
     EXPECT_EQ(Result(12), "Import PackConfig|Succeed.");
     EXPECT_EQ(Result(18), "Import PackConfig|Succeed.");
     Grab("import");
+}
+
+TEST_F(CSystemConfigUIOperationsTest, AModelHoldingColonsKeepsItsColumnAndImportsAgain)
+{
+    Check({19});
+    const QString strIndex = m_dir.filePath("colons.xlsx");
+    m_answerer.Queue(strIndex);
+    m_pPage->btnExportConfig->click();
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_EQ(Result(19).toStdString(), "Export PackConfig|Succeed.");
+    const QJsonArray rows = ReadRows(strIndex);
+    ASSERT_EQ(rows.size(), 2) << QJsonDocument(rows).toJson().toStdString();
+    // Type and model are both "VX:Q1" here: the type ends at the first colon, the version starts after the
+    // last, and the joined cells give the device's key back.
+    const QJsonArray row = rows.at(1).toArray();
+    EXPECT_EQ(row.at(0).toString().toStdString(), "VX");
+    EXPECT_EQ(row.at(1).toString().toStdString(), "Q1:VX:Q1");
+    EXPECT_FALSE(row.at(2).toString().isEmpty());
+    EXPECT_FALSE(row.at(2).toString().contains(':'));
+    EXPECT_EQ(row.at(3).toString(), m_dir.filePath("DeviceConfig" + QString::fromStdString(Local(19)) + ".backup"));
+
+    m_answerer.Queue("OK");
+    m_answerer.Queue(strIndex);
+    m_pPage->btnImportConfig->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Result(19).toStdString(), "Import PackConfig|Succeed.");
 }
 
 TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndALastDropWritesTheIndex)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,6 +360,10 @@ TEST_F(CSystemConfigUITest, ClockFollowsTheDateAndTimeFormats)
 {
     CSystemConfigUI& p = *m_pPage;
     EXPECT_EQ(p.ClockFormat(), "yyyy-MM-dd hh:mm:ss");
+    // The boxes show the page's formats from the start, not the locale's own.
+    EXPECT_EQ(p.dateManual->displayFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(p.timeManual->displayFormat(), "hh:mm:ss");
+    EXPECT_EQ(p.timeDstStart->displayFormat(), "hh:mm");
     p.combTimeFormat->setCurrentIndex(0);
     p.combDateFormat->setCurrentIndex(2);
     EXPECT_EQ(p.ClockFormat(), "dd-MM-yyyy hh:mm:ss AP");

@@ -169,19 +169,25 @@ TEST(SystemOperationRecords, ExportIndexRoundTrip)
     const QString strPath = dir.filePath("index.xlsx");
     const BackupIndex mapIndex = {{"NVR:=1:V2", "/d/DeviceConfig10.0.0.2.backup"},
                                   {"IPC:M1:V1", "/d/DeviceConfig10.0.0.1.backup"},
+                                  {"VX:VX:Q1:B2:V3", "/d/DeviceConfig10.0.0.3.backup"},
                                   {"bad", "/d/x"}};
     ASSERT_TRUE(WriteExportIndex(strPath, {"Type", "Model", "Version", "Config File Storage Path"}, mapIndex));
     const QXlsx::Document doc(strPath);
     EXPECT_EQ(doc.read(1, 4).toString(), "Config File Storage Path");
     EXPECT_EQ(doc.read(2, 1).toString(), "IPC");
     EXPECT_EQ(doc.read(3, 2).toString(), "=1");
+    // Colons inside the model stay in the model column.
+    EXPECT_EQ(doc.read(4, 1).toString(), "VX");
+    EXPECT_EQ(doc.read(4, 2).toString(), "VX:Q1:B2");
+    EXPECT_EQ(doc.read(4, 3).toString(), "V3");
     // An entry that is no key leaves its row empty.
-    EXPECT_TRUE(doc.read(4, 1).toString().isEmpty());
+    EXPECT_TRUE(doc.read(5, 1).toString().isEmpty());
 
     BackupIndex mapRead;
     ASSERT_TRUE(ReadWorkbookIndex(strPath, mapRead));
     EXPECT_EQ(mapRead.at("IPC:M1:V1"), "/d/DeviceConfig10.0.0.1.backup");
     EXPECT_EQ(mapRead.at("NVR:=1:V2"), "/d/DeviceConfig10.0.0.2.backup");
+    EXPECT_EQ(mapRead.at("VX:VX:Q1:B2:V3"), "/d/DeviceConfig10.0.0.3.backup");
 
     const QString strHeaderOnly = dir.filePath("header.xlsx");
     ASSERT_TRUE(WriteExportIndex(strHeaderOnly, {"Type", "Model", "Version", "Path"}, {}));

@@ -1,11 +1,15 @@
+#include "widgets/CNotifyDlg.h"
 #include "widgets/CWheelBlocker.h"
 #include "widgets/QCheckBoxHeader.h"
 #include "widgets/QCustomRadioBox.h"
+#include "widgets/StyleSheetLoader.h"
 #include "widgets/StyledWidgets.h"
 
 #include "CVdTestBase.h"
+#include "InkContrast.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +18,10 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -157,4 +164,91 @@ TEST(StyledWidgetsTest, CheckAllHeaderDrawsTheSkinBox)
     EXPECT_NE(pHeader->grab().toImage().pixelColor(ptProbe), QColor("#1f6fd1"));
     pHeader->SetChecked(0, true);
     EXPECT_EQ(pHeader->grab().toImage().pixelColor(ptProbe), QColor("#1f6fd1"));
+}
+
+namespace {
+
+// One kind of button the skin styles, built inside pParent, and the ground it is seen on.
+struct DISABLED_LOOK_CASE
+{
+    const char* szName;
+    std::function<QAbstractButton*(QWidget* pParent)> fnMake;
+    QColor clrGround;
+};
+
+QPushButton* MakeNamedButton(QWidget* pParent, const char* szObjectName)
+{
+    auto* pButton = new QPushButton("Search Setting", pParent);
+    pButton->setObjectName(szObjectName);
+    return pButton;
+}
+
+} // namespace
+
+TEST(StyledWidgetsTest, DisabledButtonsLookDisabled)
+{
+    const QString strOldSheet = qApp->styleSheet();
+    ASSERT_TRUE(LoadStyleSheet(*qApp, ":/VdProvix/Resources/mainstyle.qss"));
+    const DISABLED_LOOK_CASE CASES[] = {
+        {"plain push button", [](QWidget* p) { return new QPushButton("OK", p); }, Qt::white},
+        {"top button", [](QWidget* p) { return CreateTopButton("Import", p); }, Qt::white},
+        {"search setting", [](QWidget* p) { return MakeNamedButton(p, "btnSearchSetting"); }, Qt::white},
+        {"message box OK",
+         [](QWidget* p) {
+             auto* pDlg = new CNotifyDlg(p);
+             pDlg->setParent(p, Qt::Widget);
+             for (QPushButton* pButton : pDlg->findChildren<QPushButton*>())
+                 if (pButton->objectName() != "cancelbtn")
+                     return pButton;
+             return static_cast<QPushButton*>(nullptr);
+         },
+         Qt::white},
+        {"message box Cancel",
+         [](QWidget* p) {
+             auto* pDlg = new CNotifyDlg(p);
+             pDlg->setParent(p, Qt::Widget);
+             return pDlg->findChild<QPushButton*>("cancelbtn");
+         },
+         Qt::white},
+        {"navigation button",
+         [](QWidget* p) {
+             auto* pButton = new QPushButton("Device Config", p);
+             pButton->setProperty("nav", "left");
+             return pButton;
+         },
+         QColor(19, 19, 19)},
+        {"ticked check box",
+         [](QWidget* p) {
+             auto* pBox = new QCheckBox(p);
+             pBox->setChecked(true);
+             return pBox;
+         },
+         Qt::white},
+        {"empty check box", [](QWidget* p) { return new QCheckBox(p); }, Qt::white},
+        {"tool button", [](QWidget* p) {
+             auto* pButton = new QToolButton(p);
+             pButton->setText("Get");
+             return pButton;
+         }, Qt::white},
+    };
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.szName);
+        QWidget parent;
+        QAbstractButton* pButton = c.fnMake(&parent);
+        ASSERT_NE(pButton, nullptr);
+        pButton->setFixedSize(pButton->sizeHint().expandedTo(QSize(24, 24)));
+        parent.show();
+        const int nEnabled = InkContrast(*pButton, c.clrGround);
+        if (!strShots.isEmpty())
+            pButton->grab().save(QString("%1/button-%2-enabled.png").arg(strShots, c.szName));
+        pButton->setEnabled(false);
+        const int nDisabled = InkContrast(*pButton, c.clrGround);
+        if (!strShots.isEmpty())
+            pButton->grab().save(QString("%1/button-%2-disabled.png").arg(strShots, c.szName));
+        // A disabled button's marks fade: a third less contrast at least.
+        EXPECT_LT(nDisabled * 3, nEnabled * 2) << nEnabled << " -> " << nDisabled;
+    }
+    qApp->setStyleSheet(strOldSheet);
 }
