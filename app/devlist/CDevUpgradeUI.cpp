@@ -44,6 +44,8 @@ const char ICON_CHECKED[] = ":/VdProvix/Resources/Skin/checkbox_check_n.png";
 const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png";
 const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.15, 0.12};
 const QColor IP_CONFLICT_COLOUR(252, 231, 231);
+// Property of a row's cell widgets: the device of the row.
+const char CELL_DEVICE[] = "vdDevice";
 
 QString ButtonStyle(const QString& strSelector, const char* szNormal, const char* szHover, const char* szPressed,
                     const char* szDisabled)
@@ -132,6 +134,8 @@ void CDevUpgradeUI::InitUI()
     m_pTable->setStyleSheet(TableStyle());
     connect(pHeader, &QHeaderView::sectionClicked, this, &CDevUpgradeUI::SlotTableDeviveHeaderClicked);
     connect(m_pTable, &QTableWidget::cellClicked, this, &CDevUpgradeUI::SlotCellClicked);
+    // Before the newly shown rows are painted.
+    connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() { ShowVisibleRowWidgets(); });
     QTableWidgetItem* pHeaderCheck = m_pTable->horizontalHeaderItem(COL_CHECK);
     pHeaderCheck->setIcon(QIcon(ICON_UNCHECKED));
     pHeaderCheck->setCheckState(Qt::Unchecked);
@@ -230,6 +234,7 @@ void CDevUpgradeUI::ClearRows()
         m_pTable->removeCellWidget(nRow, COL_OPERATE);
     }
     m_pTable->setRowCount(0);
+    m_vecWidgetRows.clear();
     m_hashRows.clear();
     m_hashAddressRows.clear();
     m_hashRowOf.clear();
@@ -295,6 +300,7 @@ void CDevUpgradeUI::EnsureRowOrder()
     }
     m_nOrderedRows = m_pTable->rowCount();
     m_bRowIndexStale = true;
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::OrderUnsortedRows()
@@ -399,11 +405,13 @@ void CDevUpgradeUI::OrderUnsortedRows()
     }
 }
 
-int CDevUpgradeUI::RowOfButton(QWidget* pButton) const
+int CDevUpgradeUI::RowOfButton(QWidget* pButton)
 {
     if (!pButton || !pButton->parentWidget())
         return -1;
-    return m_pTable->indexAt(pButton->parentWidget()->pos()).row();
+    // By the device the cell belongs to: a cell made just now has no place in the view yet.
+    const auto* pDevice = static_cast<const IDevice*>(pButton->parentWidget()->property(CELL_DEVICE).value<void*>());
+    return pDevice ? FindRow(pDevice) : -1;
 }
 
 void CDevUpgradeUI::ResizeColumns()
@@ -438,6 +446,7 @@ void CDevUpgradeUI::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     ResizeColumns();
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::showEvent(QShowEvent* pEvent)
@@ -445,6 +454,9 @@ void CDevUpgradeUI::showEvent(QShowEvent* pEvent)
     EnsureRowOrder();
     QWidget::showEvent(pEvent);
     ResizeColumns();
+    ShowVisibleRowWidgets();
+    // The layout may still give the table its final height.
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::SetHeaderChecked(bool bChecked)
@@ -481,6 +493,7 @@ void CDevUpgradeUI::ApplySort()
     m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn, eOrder);
     m_pTable->sortItems(m_nSortColumn, eOrder);
     RenumberRows();
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::SlotTableDeviveHeaderClicked(int nIndex)
@@ -607,6 +620,29 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     for (int nCol = 0; nCol < COLUMN_COUNT; ++nCol)
         m_pTable->setItem(nRow, nCol, stEntry.arrItems[nCol]);
 
+
+    if (!m_bRowIndexStale)
+        m_hashRowOf.insert(pDevice, nRow);
+    if (pDevice->m_bIPConflict.load())
+        MarkAddressRows(stEntry.strAddress);
+    if (bInPlace) {
+        m_nOrderedRows = m_pTable->rowCount();
+        if (!pDevice->m_bManualAdd.load())
+            m_pLastFound = pDevice;
+    } else {
+        ScheduleRowOrder();
+    }
+    if (isVisible()) {
+        ResizeColumns();
+        QTimer::singleShot(0, this, [this]() { ResizeColumns(); });
+        ScheduleVisibleRowWidgets();
+    }
+}
+
+CDevUpgradeUI::ROW_WIDGETS& CDevUpgradeUI::EnsureRowWidgets(int nRow, ROW_ENTRY& stEntry)
+{
+    if (stEntry.bWidgets)
+        return stEntry.stWidgets;
     auto* pFileCell = new QWidget(m_pTable);
     auto* pFileLayout = new QHBoxLayout(pFileCell);
     pFileLayout->setContentsMargins(0, 0, 5, 0);
@@ -620,6 +656,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     // The label takes the room the cell has and elides a long path; the stretch keeps a short one on the left.
     pFileLayout->addWidget(pLabFolder, 1);
     pFileLayout->addStretch();
+    pFileCell->setProperty(CELL_DEVICE, QVariant::fromValue(static_cast<void*>(RowDevice(nRow))));
     m_pTable->setCellWidget(nRow, COL_FILE, pFileCell);
     connect(pBtnFolder, &QToolButton::clicked, this, &CDevUpgradeUI::SlotBtnFilePathClicked);
 
@@ -647,25 +684,56 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pOperateLayout->addWidget(pBtnResult);
     pOperateLayout->addWidget(pLabResult);
     pOperateLayout->addStretch();
+    pOperateCell->setProperty(CELL_DEVICE, QVariant::fromValue(static_cast<void*>(RowDevice(nRow))));
     m_pTable->setCellWidget(nRow, COL_OPERATE, pOperateCell);
     connect(pBtnUpgrade, &QToolButton::clicked, this, &CDevUpgradeUI::SlotBtnUpgradeClicked);
     connect(pBtnResult, &QToolButton::clicked, this, &CDevUpgradeUI::SlotMsgDetailsClicked);
 
-    if (!m_bRowIndexStale)
-        m_hashRowOf.insert(pDevice, nRow);
-    if (pDevice->m_bIPConflict.load())
-        MarkAddressRows(stEntry.strAddress);
-    if (bInPlace) {
-        m_nOrderedRows = m_pTable->rowCount();
-        if (!pDevice->m_bManualAdd.load())
-            m_pLastFound = pDevice;
-    } else {
-        ScheduleRowOrder();
+    stEntry.bWidgets = true;
+    stEntry.stWidgets = {pBtnUpgrade, pProgress, pBtnResult, pLabResult, pLabFolder, pBtnFolder};
+    m_vecWidgetRows.append(RowDevice(nRow));
+    return stEntry.stWidgets;
+}
+
+void CDevUpgradeUI::EnsureAllRowWidgets()
+{
+    if (m_vecWidgetRows.size() == m_pTable->rowCount())
+        return;
+    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
+        const auto it = m_hashRows.find(RowDevice(nRow));
+        if (it != m_hashRows.end())
+            EnsureRowWidgets(nRow, *it);
     }
-    if (isVisible()) {
-        ResizeColumns();
-        QTimer::singleShot(0, this, [this]() { ResizeColumns(); });
+}
+
+void CDevUpgradeUI::ShowVisibleRowWidgets()
+{
+    m_bWidgetsQueued = false;
+    if (!isVisible() || m_pTable->rowCount() == 0)
+        return;
+    EnsureRowOrder();
+    const int nHeight = m_pTable->viewport()->height();
+    if (nHeight <= 0)
+        return;
+    const int nFirst = std::max(0, m_pTable->rowAt(0));
+    int nLast = m_pTable->rowAt(nHeight - 1);
+    // The rows end above the viewport's bottom.
+    if (nLast < 0)
+        nLast = m_pTable->rowCount() - 1;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow) {
+        const auto it = m_hashRows.find(RowDevice(nRow));
+        if (it != m_hashRows.end())
+            EnsureRowWidgets(nRow, *it);
     }
+}
+
+void CDevUpgradeUI::ScheduleVisibleRowWidgets()
+{
+    if (m_bWidgetsQueued || !isVisible())
+        return;
+    m_bWidgetsQueued = true;
+    // After the run of inserts and the sort that puts it in place, so the header is measured once.
+    QMetaObject::invokeMethod(this, [this]() { ShowVisibleRowWidgets(); }, Qt::QueuedConnection);
 }
 
 void CDevUpgradeUI::UpdateDevice(IDevice* pDevice)

@@ -66,9 +66,11 @@ public:
     int MessageCount() const { return m_nMessageCount; }
     int RunningCount() const { return m_nRunningCount; }
     bool IsStopRequested() const { return m_bStopRequested; }
+    // Also makes every row's cell widgets, which the page otherwise makes only for rows in view.
     QTableWidget* Table()
     {
         EnsureRowOrder();
+        EnsureAllRowWidgets();
         return m_pTable;
     }
     QPushButton* BatchButton() const { return m_pBtnBatch; }
@@ -100,13 +102,31 @@ protected:
 
 private:
     // Rows (CDevUpgradeUI.cpp).
+    struct ROW_WIDGETS
+    {
+        QToolButton* pBtnUpgrade = nullptr;
+        QProgressBar* pProgress = nullptr;
+        QToolButton* pBtnResult = nullptr;
+        QLabel* pLabResult = nullptr;
+        QLabel* pLabFolder = nullptr;
+        QToolButton* pBtnFolder = nullptr;
+    };
     // The items of one device's row, which stay the same while sorts move the row.
     struct ROW_ENTRY
     {
         // One per column (COLUMN_COUNT in DevUpgradeColumns.h).
         QTableWidgetItem* arrItems[9] = {};
         QString strAddress;
+        // Null until the row is first shown or used: thousands of rows of widgets cost seconds and memory.
+        ROW_WIDGETS stWidgets;
+        bool bWidgets = false;
     };
+    // Makes the file and operate cell widgets of a row that has none yet.
+    ROW_WIDGETS& EnsureRowWidgets(int nRow, ROW_ENTRY& stEntry);
+    void EnsureAllRowWidgets();
+    // The rows in the viewport get their widgets before they are painted.
+    void ShowVisibleRowWidgets();
+    void ScheduleVisibleRowWidgets();
     // A new row is appended at the end; when that is not its place, the rows appended meanwhile are put in
     // place once, here, before anything reads the table or from a queued call after the run of inserts.
     void EnsureRowOrder();
@@ -118,7 +138,7 @@ private:
     void RenumberRows();
     void SetHeaderChecked(bool bChecked);
     void UpdateCountLabel();
-    int RowOfButton(QWidget* pButton) const;
+    int RowOfButton(QWidget* pButton);
     IDevice* RowDevice(int nRow) const;
     // Whether a found device appended at the end is where the insertion rule puts it.
     bool AppendsInPlace(IDevice* pDevice, const QString& strAddress) const;
@@ -129,16 +149,8 @@ private:
     bool RunDomainLogin();
 
     // Upgrades (CDevUpgradeUIRun.cpp).
-    struct ROW_WIDGETS
-    {
-        QToolButton* pBtnUpgrade = nullptr;
-        QProgressBar* pProgress = nullptr;
-        QToolButton* pBtnResult = nullptr;
-        QLabel* pLabResult = nullptr;
-        QLabel* pLabFolder = nullptr;
-        QToolButton* pBtnFolder = nullptr;
-    };
-    ROW_WIDGETS RowWidgets(int nRow) const;
+    // The row's cell widgets, made on first use (see EnsureRowWidgets).
+    ROW_WIDGETS RowWidgets(int nRow);
     // Starts the upgrade of one device on a worker; false when no worker could start (its result is posted).
     bool StartUpgrade(IDevice* pDevice, const QString& strPath);
     void FinishBatchUpgrade();
@@ -178,6 +190,9 @@ private:
     // Rows [0, m_nOrderedRows) are in place; later ones were appended and wait for EnsureRowOrder.
     int m_nOrderedRows = 0;
     bool m_bOrderQueued = false;
+    bool m_bWidgetsQueued = false;
+    // Devices whose rows have cell widgets.
+    QVector<const IDevice*> m_vecWidgetRows;
     // The found rows are in type and address order, and the last of them; a device that sorts after it
     // is appended in place.
     bool m_bFoundInOrder = true;

@@ -39,20 +39,10 @@ void CDevUpgradeUI::ShowMessage(const QString& strText)
     m_pNotice->ShowMsg(strText, NOTIFY_OK, false);
 }
 
-CDevUpgradeUI::ROW_WIDGETS CDevUpgradeUI::RowWidgets(int nRow) const
+CDevUpgradeUI::ROW_WIDGETS CDevUpgradeUI::RowWidgets(int nRow)
 {
-    ROW_WIDGETS st;
-    if (QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE)) {
-        st.pBtnUpgrade = pOperate->findChild<QToolButton*>("btnUpgrde");
-        st.pProgress = pOperate->findChild<QProgressBar*>("progressBar");
-        st.pBtnResult = pOperate->findChild<QToolButton*>("btnResult");
-        st.pLabResult = pOperate->findChild<QLabel*>("labResult");
-    }
-    if (QWidget* pFile = m_pTable->cellWidget(nRow, COL_FILE)) {
-        st.pLabFolder = pFile->findChild<QLabel*>("labFolder");
-        st.pBtnFolder = pFile->findChild<QToolButton*>("btnFolder");
-    }
-    return st;
+    const auto it = m_hashRows.find(RowDevice(nRow));
+    return it == m_hashRows.end() ? ROW_WIDGETS() : EnsureRowWidgets(nRow, *it);
 }
 
 bool CDevUpgradeUI::StartUpgrade(IDevice* pDevice, const QString& strPath)
@@ -351,8 +341,12 @@ void CDevUpgradeUI::FinishBatchUpgrade()
     if (m_bStartLoop)
         return;
     if (m_nUpgradingCount > 0 || m_nRunningCount > 0) {
-        for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-            const ROW_WIDGETS st = RowWidgets(nRow);
+        // A row without widgets has shown no upgrade.
+        for (const IDevice* pDevice : m_vecWidgetRows) {
+            const auto it = m_hashRows.constFind(pDevice);
+            if (it == m_hashRows.constEnd())
+                continue;
+            const ROW_WIDGETS& st = it->stWidgets;
             // Hidden, not visible: the page itself may be out of sight.
             if ((st.pProgress && !st.pProgress->isHidden()) ||
                 (st.pLabResult && st.pLabResult->text() == tr("Upgrading device...")))
