@@ -367,7 +367,7 @@ void CDevManagerUI::ClearTable()
     RemoveOperateWidgets();
     m_pTable->clearContents();
     m_pTable->setRowCount(0);
-    m_mapDeviceRows.clear();
+    m_rowLookup.Clear();
     m_pTableStack->setCurrentWidget(m_pLabNull);
     ResetTableState();
 }
@@ -436,23 +436,7 @@ IDevice* CDevManagerUI::RowDevice(int nRow) const
 
 int CDevManagerUI::FindDeviceRow(const IDevice* pDevice) const
 {
-    if (!pDevice)
-        return -1;
-    // Every row is made by AddDevice, which notes its device, so a device never noted has no row.
-    const auto it = m_mapDeviceRows.find(pDevice);
-    if (it == m_mapDeviceRows.end())
-        return -1;
-    if (RowDevice(it->second) == pDevice)
-        return it->second;
-    // The rows moved: one walk notes them all again, the first row of a device winning.
-    m_mapDeviceRows.clear();
-    for (int i = m_pTable->rowCount() - 1; i >= 0; --i)
-    {
-        if (const IDevice* pRowDevice = RowDevice(i))
-            m_mapDeviceRows[pRowDevice] = i;
-    }
-    const auto itNow = m_mapDeviceRows.find(pDevice);
-    return itNow == m_mapDeviceRows.end() ? -1 : itNow->second;
+    return m_rowLookup.Find(pDevice, m_pTable->rowCount());
 }
 
 QVector<IDevice*> CDevManagerUI::Devices() const
@@ -682,7 +666,7 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     QTableWidgetItem* pIPItem = textItem(COL_IP, strIP, SORT_IP);
     pIPItem->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pIPItem);
-    m_mapDeviceRows[pDevice] = nRow;
+    m_rowLookup.Note(pDevice, nRow);
     m_pTable->setItem(nRow, COL_PORT, textItem(COL_PORT, strPort, SORT_PORT));
     const QString strMac = RecordText(stInfo.szMac).toLower();
     QTableWidgetItem* pMacItem = textItem(COL_MAC, strMac, SORT_MAC);
