@@ -6,7 +6,6 @@
 #include "device/CDeviceManager.h"
 #include "device/DeviceConstants.h"
 #include "device/IDevice.h"
-#include "foundation/AddressHelpers.h"
 #include "foundation/IClock.h"
 #include "foundation/ResultCodes.h"
 #include "foundation/ResultTexts.h"
