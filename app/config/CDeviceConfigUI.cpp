@@ -6,16 +6,15 @@
 #include "device/CDeviceManager.h"
 #include "device/DeviceConstants.h"
 #include "device/IDevice.h"
-#include "foundation/AddressHelpers.h"
 #include "foundation/IClock.h"
 #include "foundation/ResultCodes.h"
 #include "foundation/ResultTexts.h"
 #include "widgets/CDeviceLoginDlg.h"
+#include "widgets/CDeviceTreeIndex.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/CResultDetailsDlg.h"
 #include "widgets/NoFocusDelegate.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,16 +48,6 @@ const int DEVICE_ROLE = Qt::UserRole;
 // "Apply to": workers at once, and the slice of event processing while waiting for one to end.
 const int APPLY_MAX_RUNNING = 5;
 const int APPLY_WAIT_SLICE_MS = 100;
-
-QCollator& NumericCollator()
-{
-    static QCollator s_collator = [] {
-        QCollator collator;
-        collator.setNumericMode(true);
-        return collator;
-    }();
-    return s_collator;
-}
 
 IDevice* ItemDevice(const QTreeWidgetItem* pItem)
 {
@@ -142,6 +131,7 @@ void CDeviceConfigUI::InitUI()
     m_pTreeDevices->setAnimated(true);
     m_pTreeDevices->setIconSize(QSize(50, 50));
     m_pTreeDevices->setItemDelegate(new NoFocusDelegate(m_pTreeDevices));
+    m_pTreeIndex = new CDeviceTreeIndex(m_pTreeDevices);
     m_pTreeDevices->header()->setStretchLastSection(false);
     m_pTreeDevices->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_pTreeDevices->header()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -282,7 +272,6 @@ void CDeviceConfigUI::ClearTree()
     m_pTreeDevices->blockSignals(true);
     m_pTreeDevices->clear();
     m_pTreeDevices->blockSignals(false);
-    m_mapGroupKeys.clear();
 }
 
 void CDeviceConfigUI::UpdateSelectedCount()
@@ -302,52 +291,17 @@ void CDeviceConfigUI::ShowRefusal(const QString& strText)
 
 QString CDeviceConfigUI::DisplayText(IDevice* pDevice)
 {
-    const QString strKey = QString::fromStdString(pDevice->m_strKey);
-    if (pDevice->m_bP2P.load())
-        return strKey;
-    const int nColon = strKey.lastIndexOf(':');
-    return nColon > 0 ? strKey.left(nColon) : strKey;
+    return CDeviceTreeIndex::SortText(QString::fromStdString(pDevice->m_strKey), pDevice->m_bP2P.load());
 }
 
 bool CDeviceConfigUI::CompareDeviceIP(const QString& strA, const QString& strB)
 {
-    return SortsBefore(TextSortKey(strA), TextSortKey(strB));
-}
-
-CDeviceConfigUI::SORT_KEY CDeviceConfigUI::TextSortKey(const QString& strText)
-{
-    SORT_KEY stKey;
-    stKey.strText = strText;
-    const QByteArray baText = strText.toLatin1();
-    stKey.bIPv4 = IsValidIPv4(baText.constData());
-    stKey.nKey = stKey.bIPv4 ? IPToSortKey(strText) : 0;
-    return stKey;
-}
-
-CDeviceConfigUI::SORT_KEY CDeviceConfigUI::MakeSortKey(IDevice* pDevice)
-{
-    SORT_KEY stKey = TextSortKey(DisplayText(pDevice));
-    stKey.bManual = pDevice->m_bManualAdd.load();
-    return stKey;
-}
-
-bool CDeviceConfigUI::SortsBefore(const SORT_KEY& stA, const SORT_KEY& stB)
-{
-    if (stA.bIPv4 && stB.bIPv4)
-        return stA.nKey < stB.nKey;
-    return NumericCollator().compare(stA.strText, stB.strText) < 0;
+    return CDeviceTreeIndex::SortTextLess(strA, strB);
 }
 
 QTreeWidgetItem* CDeviceConfigUI::FindDeviceItem(IDevice* pDevice) const
 {
-    for (int i = 0; i < m_pTreeDevices->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* pGroup = m_pTreeDevices->topLevelItem(i);
-        for (int j = 0; j < pGroup->childCount(); ++j) {
-            if (ItemDevice(pGroup->child(j)) == pDevice)
-                return pGroup->child(j);
-        }
-    }
-    return nullptr;
+    return m_pTreeIndex->FindItem(pDevice);
 }
 
 QVector<IDevice*> CDeviceConfigUI::Devices() const
@@ -363,29 +317,11 @@ QVector<IDevice*> CDeviceConfigUI::Devices() const
 
 void CDeviceConfigUI::InsertDevice(IDevice* pDevice)
 {
-    if (!pDevice)
+    // A device is listed once; a second report of it changes nothing.
+    if (!pDevice || m_pTreeIndex->FindItem(pDevice))
         return;
-    const QString strType = QString::fromStdString(pDevice->m_strDevType);
     m_pTreeDevices->blockSignals(true);
-    QTreeWidgetItem* pGroup = nullptr;
-    for (int i = 0; i < m_pTreeDevices->topLevelItemCount() && !pGroup; ++i) {
-        if (m_pTreeDevices->topLevelItem(i)->text(0) == strType)
-            pGroup = m_pTreeDevices->topLevelItem(i);
-    }
-    if (!pGroup) {
-        pGroup = new QTreeWidgetItem(QStringList{strType});
-        if (m_bMultiSelect)
-            pGroup->setCheckState(0, Qt::Unchecked);
-        int nAt = m_pTreeDevices->topLevelItemCount();
-        for (int i = 0; i < m_pTreeDevices->topLevelItemCount(); ++i) {
-            if (NumericCollator().compare(m_pTreeDevices->topLevelItem(i)->text(0), strType) > 0) {
-                nAt = i;
-                break;
-            }
-        }
-        m_pTreeDevices->insertTopLevelItem(nAt, pGroup);
-    }
-
+    QTreeWidgetItem* pGroup = m_pTreeIndex->Group(QString::fromStdString(pDevice->m_strDevType), m_bMultiSelect);
     auto* pItem = new QTreeWidgetItem(QStringList{QString::fromStdString(pDevice->m_strKey)});
     pItem->setData(0, DEVICE_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(pDevice)));
     pItem->setSizeHint(1, QSize(16, 16));
@@ -393,23 +329,7 @@ void CDeviceConfigUI::InsertDevice(IDevice* pDevice)
         pItem->setCheckState(0, Qt::Unchecked);
     if (pDevice == m_pCurrentDevice && m_pStackedLayout->currentIndex() != 0)
         pItem->setIcon(1, QIcon(QString(SKIN) + "radio_check_n.png"));
-
-    // Manually added devices lead their group; the others go before the first one that sorts after them.
-    QVector<SORT_KEY>& vecKeys = m_mapGroupKeys[pGroup];
-    const SORT_KEY stKey = MakeSortKey(pDevice);
-    int nAt = vecKeys.size();
-    if (stKey.bManual) {
-        nAt = 0;
-    } else {
-        for (int i = 0; i < vecKeys.size(); ++i) {
-            if (!vecKeys[i].bManual && SortsBefore(stKey, vecKeys[i])) {
-                nAt = i;
-                break;
-            }
-        }
-    }
-    vecKeys.insert(nAt, stKey);
-    pGroup->insertChild(nAt, pItem);
+    m_pTreeIndex->InsertItem(pDevice, pGroup, pItem, DisplayText(pDevice), pDevice->m_bManualAdd.load());
     m_pTreeDevices->blockSignals(false);
 }
 
@@ -419,12 +339,7 @@ void CDeviceConfigUI::UpdateDevice(IDevice* pDevice)
         m_pTreeDevices->blockSignals(true);
         pItem->setText(0, QString::fromStdString(pDevice->m_strKey));
         m_pTreeDevices->blockSignals(false);
-        // Later inserts compare with the new text; the item keeps its place.
-        QTreeWidgetItem* pGroup = pItem->parent();
-        QVector<SORT_KEY>& vecKeys = m_mapGroupKeys[pGroup];
-        const int nIndex = pGroup ? pGroup->indexOfChild(pItem) : -1;
-        if (nIndex >= 0 && nIndex < vecKeys.size())
-            vecKeys[nIndex] = MakeSortKey(pDevice);
+        m_pTreeIndex->UpdateItem(pDevice, DisplayText(pDevice), pDevice->m_bManualAdd.load());
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "widgets/IAbstractUI.h"
 
-#include <QHash>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include <string>
 
 class CDevIPCConfigUI;
+class CDeviceTreeIndex;
 class CDeviceLoginDlg;
 class CNotifyDlg;
 class IDevice;
@@ -111,19 +111,6 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:
-    // What a device item is ordered by, kept beside each group's children so that inserting thousands of
-    // devices does not parse every address again for each comparison.
-    struct SORT_KEY
-    {
-        bool bManual = false;
-        bool bIPv4 = false;
-        qint64 nKey = 0;
-        QString strText;
-    };
-    static SORT_KEY TextSortKey(const QString& strText);
-    static SORT_KEY MakeSortKey(IDevice* pDevice);
-    static bool SortsBefore(const SORT_KEY& stA, const SORT_KEY& stB);
-
     void SetSingleDeviceMode(bool bSingle);
     void ShowRefusal(const QString& strText);
     void ClearTree();
@@ -155,7 +142,7 @@ private:
     bool m_bMultiSelect = false;
     IDevice* m_pCurrentDevice = nullptr; // not owned
     int m_nSelectedCount = 0;
-    QHash<QTreeWidgetItem*, QVector<SORT_KEY>> m_mapGroupKeys;
+    CDeviceTreeIndex* m_pTreeIndex = nullptr; // child of the tree
     STMESSAGE m_stLastMsg;
     int m_nMessageCount = 0;
     IDevice* m_pLastOffline = nullptr; // not owned; only compared

@@ -355,10 +355,8 @@ void CDevInitUI::AddDevice(IDevice* pDevice)
 {
     if (!pDevice || pDevice->m_stSearchInfo.nIPVersion != 4 || pDevice->m_strDevType.empty())
         return;
-    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-        if (RowDevice(nRow) == pDevice)
-            return;
-    }
+    if (m_rowLookup.Find(pDevice, m_pTable->rowCount()) >= 0)
+        return;
     const DEVICE_SEARCH_RECORD& r = pDevice->m_stSearchInfo;
     const int nRow = pDevice->m_bManualAdd.load() ? 0 : m_pTable->rowCount();
     m_pTable->insertRow(nRow);
@@ -385,6 +383,7 @@ void CDevInitUI::AddDevice(IDevice* pDevice)
     auto* pIP = new QTableWidgetItem(QString::fromStdString(KeyAddress(pDevice->m_strKey)));
     pIP->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pIP);
+    m_rowLookup.Note(pDevice, nRow);
     m_pTable->setItem(nRow, COL_MAC, new QTableWidgetItem(RecordText(r.szMac, sizeof(r.szMac))));
     const QString strSerial = RecordText(r.szSerialNo, sizeof(r.szSerialNo));
     m_pTable->setItem(nRow, COL_SERIAL, new QTableWidgetItem(strSerial.isEmpty() ? QString("-") : strSerial));
@@ -613,6 +612,7 @@ void CDevInitUI::SetPage(int nPage)
         m_pTable->setColumnHidden(COL_CHECK, false);
         m_pFirstDevice = nullptr;
         m_pTable->setRowCount(0);
+        m_rowLookup.Clear();
         SetHeaderChecked(true);
         m_pBtnPage->setText(tr("Next"));
         m_pStack->setCurrentWidget(m_pWidgetCheckDev);
@@ -789,13 +789,7 @@ void CDevInitUI::HandleInitResult(const STMESSAGE& stMsg)
         if (m_pSliceLoop)
             m_pSliceLoop->quit();
     }
-    int nRow = -1;
-    for (int i = 0; i < m_pTable->rowCount(); ++i) {
-        if (RowDevice(i) == stMsg.pDevice) {
-            nRow = i;
-            break;
-        }
-    }
+    const int nRow = m_rowLookup.Find(stMsg.pDevice, m_pTable->rowCount());
     if (nRow < 0)
         return;
     QWidget* pCell = m_pTable->cellWidget(nRow, COL_RESULT);

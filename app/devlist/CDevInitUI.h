@@ -3,6 +3,7 @@
 #include "device/DeviceRecords.h"
 #include "foundation/TextChecks.h"
 #include "widgets/CBaseDlg.h"
+#include "widgets/CRowLookup.h"
 
 #include "bknetsdk.h"
 
@@ -148,6 +149,8 @@ private:
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pWidgetCheckDev = nullptr;
     QTableWidget* m_pTable = nullptr;
+    // The row of each added device.
+    CRowLookup m_rowLookup{[this](int nRow) -> const void* { return RowDevice(nRow); }};
     QPushButton* m_pBtnPage = nullptr;
     QLabel* m_pLabLanNote = nullptr;
     QWidget* m_pWidgetSetPwd = nullptr;

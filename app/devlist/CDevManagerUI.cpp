@@ -367,6 +367,7 @@ void CDevManagerUI::ClearTable()
     RemoveOperateWidgets();
     m_pTable->clearContents();
     m_pTable->setRowCount(0);
+    m_rowLookup.Clear();
     m_pTableStack->setCurrentWidget(m_pLabNull);
     ResetTableState();
 }
@@ -435,14 +436,7 @@ IDevice* CDevManagerUI::RowDevice(int nRow) const
 
 int CDevManagerUI::FindDeviceRow(const IDevice* pDevice) const
 {
-    if (!pDevice)
-        return -1;
-    for (int i = 0; i < m_pTable->rowCount(); ++i)
-    {
-        if (RowDevice(i) == pDevice)
-            return i;
-    }
-    return -1;
+    return m_rowLookup.Find(pDevice, m_pTable->rowCount());
 }
 
 QVector<IDevice*> CDevManagerUI::Devices() const
@@ -672,6 +666,7 @@ void CDevManagerUI::AddDevice(IDevice* pDevice)
     QTableWidgetItem* pIPItem = textItem(COL_IP, strIP, SORT_IP);
     pIPItem->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     m_pTable->setItem(nRow, COL_IP, pIPItem);
+    m_rowLookup.Note(pDevice, nRow);
     m_pTable->setItem(nRow, COL_PORT, textItem(COL_PORT, strPort, SORT_PORT));
     const QString strMac = RecordText(stInfo.szMac).toLower();
     QTableWidgetItem* pMacItem = textItem(COL_MAC, strMac, SORT_MAC);

@@ -4,6 +4,7 @@
 
 #include "config/IAbstractUI.h"
 #include "device/DeviceRecords.h"
+#include "widgets/CRowLookup.h"
 
 #include <QList>
 #include <QPersistentModelIndex>
@@ -245,6 +246,8 @@ private:
     QList<QPersistentModelIndex> m_lstWidgetRows;
     // Found devices below those added by hand are still in type-then-address order (no sort, no changed key).
     bool m_bRowsInInsertOrder = true;
+    // The row of each added device.
+    CRowLookup m_rowLookup{[this](int nRow) -> const void* { return RowDevice(nRow); }};
     // The filter adds many rows in one go and places the widgets once at its end.
     bool m_bAddingMany = false;
     // While a filter fills rows it made beforehand: the next of them; -1 otherwise.

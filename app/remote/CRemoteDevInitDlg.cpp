@@ -249,6 +249,7 @@ void CRemoteDevInitDlg::Reset()
 {
     m_pTable->clearContents();
     m_pTable->setRowCount(0);
+    m_hashMacRows.clear();
     m_pEditNewPwd->clear();
     m_pEditConfirmPwd->clear();
     m_pChkRecorderPwd->setChecked(true);
@@ -290,7 +291,10 @@ void CRemoteDevInitDlg::AddDevice(const REMOTE_CAMERA_INFO& r)
     auto* pIP = new QTableWidgetItem(QString::fromUtf8(r.Address.c_str()));
     pIP->setData(Qt::UserRole, r.Port);
     m_pTable->setItem(nRow, 4, pIP);
-    m_pTable->setItem(nRow, 5, new QTableWidgetItem(QString::fromUtf8(r.Mac.c_str())));
+    const QString strMac = QString::fromUtf8(r.Mac.c_str());
+    m_pTable->setItem(nRow, 5, new QTableWidgetItem(strMac));
+    if (!m_hashMacRows.contains(strMac))
+        m_hashMacRows.insert(strMac, nRow);
     if (nRow == 0) {
         m_pEditIP->setText(QString::fromUtf8(r.Address.c_str()));
         m_pEditMask->setText(QString::fromUtf8(r.SubnetMask.c_str()));
@@ -478,12 +482,9 @@ void CRemoteDevInitDlg::HandleInitResult(const STMESSAGE& stMsg)
         m_pLabWait->hide();
         return;
     }
-    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-        if (m_pTable->item(nRow, 5)->text() == stMsg.strMac) {
-            SetRowResult(nRow, stMsg.nStatus == 0, stMsg.emOperate);
-            break;
-        }
-    }
+    const int nRow = m_hashMacRows.value(stMsg.strMac, -1);
+    if (nRow >= 0 && nRow < m_pTable->rowCount())
+        SetRowResult(nRow, stMsg.nStatus == 0, stMsg.emOperate);
     ++m_nReceived;
     --m_nOutstanding;
     if (m_nTotal != 0)

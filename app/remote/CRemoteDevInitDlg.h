@@ -7,6 +7,9 @@
 
 #include "bknetsdk.h"
 
+#include <QHash>
+#include <QString>
+
 #include <string>
 
 class CDevice;
@@ -90,6 +93,8 @@ private:
     int m_nTotal = 0;
     int m_nReceived = 0;
     int m_nOutstanding = 0;
+    // The first row of each MAC text, so that each result finds its row without walking the table.
+    QHash<QString, int> m_hashMacRows;
     int m_nStep = 1;
     std::string m_strUser;
     std::string m_strNewPwd;

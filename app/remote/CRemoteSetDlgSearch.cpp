@@ -541,8 +541,13 @@ void CRemoteSetDlg::ApplyModifyIP(const std::vector<int>& vecRows, CRemoteIPModi
     dlg.GetIPSettings(stInfo);
     const int nStep = dlg.Step() >= 1 ? dlg.Step() : 0;
     QStringList lstUsed;
+    std::vector<bool> vecChosen(static_cast<size_t>(m_pSearchModel->rowCount()), false);
+    for (const int nRow : vecRows) {
+        if (nRow >= 0 && nRow < m_pSearchModel->rowCount())
+            vecChosen[static_cast<size_t>(nRow)] = true;
+    }
     for (int nRow = 0; nRow < m_pSearchModel->rowCount(); ++nRow) {
-        if (std::find(vecRows.begin(), vecRows.end(), nRow) == vecRows.end())
+        if (!vecChosen[static_cast<size_t>(nRow)])
             lstUsed.append(m_pSearchModel->item(nRow, 4)->text());
     }
     const QStringList lstNew = RemoteTableRules::AllocateAddresses(QString::fromStdString(stInfo.IPAddress),

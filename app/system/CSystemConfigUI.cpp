@@ -6,6 +6,7 @@
 #include "device/IDevice.h"
 #include "foundation/CInitInfoCfg.h"
 #include "widgets/CDeviceLoginDlg.h"
+#include "widgets/CDeviceTreeIndex.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/NoFocusDelegate.h"
 #include "widgets/QCustomRadioBox.h"
@@ -197,6 +198,7 @@ void CSystemConfigUI::BuildLeftColumn(QLayout* pLayout)
     treeDevice->setMouseTracking(true);
     treeDevice->setContextMenuPolicy(Qt::CustomContextMenu);
     treeDevice->setItemDelegate(new NoFocusDelegate(treeDevice));
+    m_pTreeIndex = new CDeviceTreeIndex(treeDevice);
     connect(treeDevice, &QTreeWidget::itemChanged, this, &CSystemConfigUI::SlotItemChanged);
     connect(treeDevice, &QTreeWidget::itemClicked, this, &CSystemConfigUI::SlotItemClicked);
     connect(treeDevice, &QTreeWidget::itemDoubleClicked, this, &CSystemConfigUI::SlotItemDoubleClicked);

@@ -5,7 +5,6 @@
 #include "device/SystemSettings.h"
 #include "foundation/ResultCodes.h"
 
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,6 +18,7 @@
 
 class CDeviceLoginDlg;
 class CCreatePwdDlg;
+class CDeviceTreeIndex;
 class CNotifyDlg;
 class IDevice;
 class QAbstractButton;
@@ -284,8 +284,7 @@ private:
     std::unique_ptr<std::mutex> m_pPasswordRuleLock;
     // The tree's items by device and its groups by type, so inserts after a search of thousands of devices do
     // not walk the tree; both are emptied whenever the tree is.
-    QHash<const IDevice*, QTreeWidgetItem*> m_hashItems;
-    QHash<QString, QTreeWidgetItem*> m_hashGroups;
+    CDeviceTreeIndex* m_pTreeIndex = nullptr; // child of the tree
     STMESSAGE m_stLastMsg;
     int m_nMessageCount = 0;
     IDevice* m_pLastOffline = nullptr; // not owned; only compared

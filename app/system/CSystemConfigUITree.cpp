@@ -2,9 +2,8 @@
 
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
-#include "foundation/AddressHelpers.h"
+#include "widgets/CDeviceTreeIndex.h"
 
-#include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -18,61 +17,36 @@
 
 namespace {
 
-const QCollator& NumericCollator()
-{
-    static const QCollator s_collator = [] {
-        QCollator collator;
-        collator.setNumericMode(true);
-        return collator;
-    }();
-    return s_collator;
-}
-
 bool IsManual(const IDevice* pDevice)
 {
     return pDevice->m_bManualAdd.load() || pDevice->m_bP2P.load();
-}
-
-const IDevice* ItemDevice(const QTreeWidgetItem* pItem)
-{
-    return static_cast<const IDevice*>(pItem->data(0, Qt::UserRole).value<void*>());
 }
 
 } // namespace
 
 QString CSystemConfigUI::DeviceSortText(const IDevice* pDevice)
 {
-    const QString strKey = QString::fromStdString(pDevice->m_strKey);
-    if (pDevice->m_bP2P.load())
-        return strKey;
-    const int nColon = strKey.lastIndexOf(':');
-    return nColon > 0 ? strKey.left(nColon) : strKey;
+    return CDeviceTreeIndex::SortText(QString::fromStdString(pDevice->m_strKey), pDevice->m_bP2P.load());
 }
 
 bool CSystemConfigUI::SortTextLess(const QString& a, const QString& b)
 {
-    const QByteArray baA = a.toLatin1();
-    const QByteArray baB = b.toLatin1();
-    if (IsValidIPv4(baA.constData()) && IsValidIPv4(baB.constData()))
-        return IPToSortKey(a) < IPToSortKey(b);
-    return NumericCollator().compare(a, b) < 0;
+    return CDeviceTreeIndex::SortTextLess(a, b);
 }
 
 QTreeWidgetItem* CSystemConfigUI::FindItem(const IDevice* pDevice) const
 {
-    return m_hashItems.value(pDevice, nullptr);
+    return m_pTreeIndex->FindItem(pDevice);
 }
 
 void CSystemConfigUI::ClearTree()
 {
-    m_hashItems.clear();
-    m_hashGroups.clear();
     treeDevice->clear();
 }
 
 int CSystemConfigUI::DeviceCount() const
 {
-    return m_hashItems.size();
+    return m_pTreeIndex->Count();
 }
 
 void CSystemConfigUI::InsertDevice(IDevice* pDevice)
@@ -80,53 +54,22 @@ void CSystemConfigUI::InsertDevice(IDevice* pDevice)
     // A device is listed once; a second report of it changes nothing.
     if (!pDevice || FindItem(pDevice))
         return;
-    const QString strType = QString::fromStdString(pDevice->m_strDevType);
-    QTreeWidgetItem* pGroup = m_hashGroups.value(strType, nullptr);
-    if (!pGroup) {
-        pGroup = new QTreeWidgetItem(QStringList(strType));
-        pGroup->setCheckState(0, Qt::Unchecked);
-        int nIndex = treeDevice->topLevelItemCount();
-        for (int i = 0; i < treeDevice->topLevelItemCount(); ++i) {
-            if (NumericCollator().compare(strType, treeDevice->topLevelItem(i)->text(0)) < 0) {
-                nIndex = i;
-                break;
-            }
-        }
-        treeDevice->insertTopLevelItem(nIndex, pGroup);
-        m_hashGroups.insert(strType, pGroup);
-    }
+    QTreeWidgetItem* pGroup = m_pTreeIndex->Group(QString::fromStdString(pDevice->m_strDevType), true);
     auto* pItem = new QTreeWidgetItem(QStringList(QString::fromStdString(pDevice->m_strKey)));
     pItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
     pItem->setCheckState(0, Qt::Unchecked);
     pItem->setSizeHint(1, QSize(16, 16));
-    int nIndex = 0;
-    if (!IsManual(pDevice)) {
-        const QString strSort = DeviceSortText(pDevice);
-        nIndex = pGroup->childCount();
-        // Children are in order, so the first greater one is found by halving; manual ones lead the group.
-        int nLow = 0;
-        while (nLow < pGroup->childCount() && IsManual(ItemDevice(pGroup->child(nLow))))
-            ++nLow;
-        int nHigh = pGroup->childCount();
-        while (nLow < nHigh) {
-            const int nMid = nLow + (nHigh - nLow) / 2;
-            if (SortTextLess(strSort, DeviceSortText(ItemDevice(pGroup->child(nMid)))))
-                nHigh = nMid;
-            else
-                nLow = nMid + 1;
-        }
-        nIndex = nLow;
-    }
-    pGroup->insertChild(nIndex, pItem);
-    m_hashItems.insert(pDevice, pItem);
+    m_pTreeIndex->InsertItem(pDevice, pGroup, pItem, DeviceSortText(pDevice), IsManual(pDevice));
 }
 
 void CSystemConfigUI::UpdateDevice(IDevice* pDevice)
 {
     if (!pDevice)
         return;
-    if (QTreeWidgetItem* pItem = FindItem(pDevice))
+    if (QTreeWidgetItem* pItem = FindItem(pDevice)) {
         pItem->setText(0, QString::fromStdString(pDevice->m_strKey));
+        m_pTreeIndex->UpdateItem(pDevice, DeviceSortText(pDevice), IsManual(pDevice));
+    }
 }
 
 void CSystemConfigUI::FilterDevices()

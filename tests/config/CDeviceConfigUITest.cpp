@@ -1,5 +1,6 @@
 #include "CConfigTestBase.h"
 
+#include "DeviceTreeCases.h"
 #include "WaitUntil.h"
 
 #include "config/CDevIPCConfigUI.h"
@@ -347,4 +348,23 @@ TEST_F(CDeviceConfigUITest, ReleasedDeviceIsForgottenByTheFrameAndThePage)
     EXPECT_EQ(m_pFrame->GetConfigPage()->GetDevice(), nullptr);
     EXPECT_EQ(m_pFrame->GetConfigPage()->RecPlanTab()->GetDevice(), nullptr);
     EXPECT_TRUE(Manager()->DeleteDevice(pRecorder));
+}
+
+TEST_F(CDeviceConfigUITest, TreeOrderFollowsTheInsertionRuleAfterRenames)
+{
+    CDeviceConfigUI frame(nullptr);
+    DeviceTreeCases::RunCases({[&] { frame.DoCommand("Filter", QVariant(QString())); },
+                               [&](IDevice* pDevice) { frame.InsertDevice(pDevice); },
+                               [&](IDevice* pDevice) { frame.UpdateDevice(pDevice); },
+                               [&] { return DeviceTreeCases::ChildTexts(frame.DeviceTree()); }});
+}
+
+TEST_F(CDeviceConfigUITest, FillingTheTreeGrowsLinearly)
+{
+    CDeviceConfigUI frame(nullptr);
+    const DeviceTreeCases::PAGE_CALLS stPage{[&] { frame.DoCommand("Filter", QVariant(QString())); },
+                                             [&](IDevice* pDevice) { frame.InsertDevice(pDevice); }, nullptr,
+                                             nullptr};
+    // Linear filling gives about 1, a walk of the group per device about 2.
+    EXPECT_LT(DeviceTreeCases::FillGrowthExponent(stPage, frame.DeviceTree(), 8000), 1.5);
 }

@@ -1,6 +1,8 @@
 #include "CDevListTestBase.h"
+#include "GrowthExponent.h"
 #include "WaitUntil.h"
 
+#include "device/CDevice.h"
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
 #include "devlist/CDevDetailsUI.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -28,7 +31,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -667,4 +673,49 @@ TEST_F(CDevManagerUITest, StateAndOperateColumnsHoldTheirTextsAtTheDefaultSize)
         nTotal += pTable->isColumnHidden(i) ? 0 : pTable->columnWidth(i);
     EXPECT_NEAR(nTotal, pTable->viewport()->width(), 2);
     qApp->setStyleSheet(strOldSheet);
+}
+
+TEST_F(CDevManagerUITest, UpdatingEveryRowGrowsLinearly)
+{
+    SearchFarmText("{\"devices\": []}");
+    const int nLarge = 4000;
+    std::vector<std::unique_ptr<CDevice>> vecDevices;
+    for (int i = 0; i < nLarge; ++i)
+    {
+        vecDevices.push_back(std::make_unique<CDevice>());
+        vecDevices.back()->m_strDevType = "IPC";
+    }
+    auto keyOf = [](int i, int nPort) {
+        return "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ":" + std::to_string(nPort);
+    };
+    const double dExponent = GrowthExponent(
+        [&](int n) {
+            m_pPage->DoCommand("Refresh", QVariant(QString()));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Found in address order, as a search of a subnet answers.
+            for (int i = 0; i < n; ++i)
+            {
+                vecDevices[i]->m_strKey = keyOf(i, 37777);
+                m_pPage->AddDevice(vecDevices[i].get());
+            }
+        },
+        [&](int n) {
+            for (int i = n - 1; i >= 0; --i)
+            {
+                vecDevices[i]->m_strKey = keyOf(i, 8000);
+                m_pPage->UpdateDevice(vecDevices[i].get());
+            }
+        },
+        nLarge / 4, nLarge);
+    // Linear updating gives about 1, a walk of the rows per device about 2.
+    EXPECT_LT(dExponent, 1.5);
+    ASSERT_EQ(m_pPage->Table()->rowCount(), nLarge);
+    for (int nRow = 0; nRow < nLarge; nRow += 397)
+    {
+        EXPECT_EQ(m_pPage->Table()->item(nRow, CDevManagerUI::COL_IP)->text().toStdString() + ":" +
+                      m_pPage->Table()->item(nRow, CDevManagerUI::COL_PORT)->text().toStdString(),
+                  m_pPage->RowDevice(nRow)->m_strKey);
+        EXPECT_EQ(m_pPage->FindDeviceRow(m_pPage->RowDevice(nRow)), nRow);
+    }
+    m_pPage->DoCommand("Refresh", QVariant(QString()));
 }

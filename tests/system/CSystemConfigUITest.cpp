@@ -1,5 +1,6 @@
 #include "CDeviceTestBase.h"
 
+#include "DeviceTreeCases.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -499,4 +500,21 @@ TEST_F(CSystemConfigUITest, NavigationScrollsToItsSectionAndEnglishHasNoGB28181R
     EXPECT_EQ(m_pPage->btnGB28181Import, nullptr);
     EXPECT_TRUE(m_pPage->btnOpenTemplate->isEnabled());
     EXPECT_TRUE(m_pPage->btnOperateXlsx->isEnabled());
+}
+
+TEST_F(CSystemConfigUITest, TreeOrderFollowsTheInsertionRuleAfterRenames)
+{
+    DeviceTreeCases::RunCases({[&] { m_pPage->DoCommand("Filter", QVariant(QString())); },
+                               [&](IDevice* pDevice) { m_pPage->InsertDevice(pDevice); },
+                               [&](IDevice* pDevice) { m_pPage->UpdateDevice(pDevice); },
+                               [&] { return DeviceTreeCases::ChildTexts(m_pPage->DeviceTree()); }});
+}
+
+TEST_F(CSystemConfigUITest, FillingTheTreeGrowsLinearly)
+{
+    const DeviceTreeCases::PAGE_CALLS stPage{[&] { m_pPage->DoCommand("Filter", QVariant(QString())); },
+                                             [&](IDevice* pDevice) { m_pPage->InsertDevice(pDevice); }, nullptr,
+                                             nullptr};
+    // Linear filling gives about 1, a walk of the group per device about 2.
+    EXPECT_LT(DeviceTreeCases::FillGrowthExponent(stPage, m_pPage->DeviceTree(), 8000), 1.5);
 }
