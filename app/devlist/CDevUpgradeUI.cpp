@@ -3,6 +3,7 @@
 #include "CDevManagerUI.h"
 #include "CDeviceTableSortItem.h"
 #include "CDominLoginDlg.h"
+#include "CUpgradeCheckItem.h"
 #include "CUpgradeFileUI.h"
 #include "DevUpgradeColumns.h"
 #include "DeviceTableSort.h"
@@ -14,6 +15,7 @@
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/TextChecks.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/QElidedLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -29,8 +31,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,15 +44,48 @@ const char ICON_CHECKED[] = ":/VdProvix/Resources/Skin/checkbox_check_n.png";
 const char ICON_UNCHECKED[] = ":/VdProvix/Resources/Skin/checkbox_uncheck_n.png";
 const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.15, 0.12};
 const QColor IP_CONFLICT_COLOUR(252, 231, 231);
+// Property of a row's cell widgets: the device of the row.
+const char CELL_DEVICE[] = "vdDevice";
 
-QString ButtonStyle(const char* szNormal, const char* szHover, const char* szPressed, const char* szDisabled)
+QString ButtonStyle(const QString& strSelector, const char* szNormal, const char* szHover, const char* szPressed,
+                    const char* szDisabled)
 {
     const QString strBase = QStringLiteral(":/VdProvix/Resources/Skin/");
-    return QStringLiteral("QToolButton{border:none;image:url(%1%2);}"
-                          "QToolButton:hover{image:url(%1%3);}"
-                          "QToolButton:pressed{image:url(%1%4);}"
-                          "QToolButton:disabled{image:url(%1%5);}")
-        .arg(strBase, szNormal, szHover, szPressed, szDisabled);
+    return QStringLiteral("%1{border:none;image:url(%2%3);}"
+                          "%1:hover{image:url(%2%4);}"
+                          "%1:pressed{image:url(%2%5);}"
+                          "%1:disabled{image:url(%2%6);}")
+        .arg(strSelector, strBase, szNormal, szHover, szPressed, szDisabled);
+}
+
+// One sheet for every row's buttons: a sheet per widget costs a style object and parsed rules per row.
+QString TableStyle()
+{
+    return ButtonStyle("QToolButton#btnFolder", "folder_c.png", "folder_h.png", "folder_n.png", "folder_d.png") +
+           ButtonStyle("QToolButton#btnUpgrde", "upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png",
+                       "upgrade_dd.png") +
+           ButtonStyle("QToolButton#btnResult[result=\"ok\"]", "ok.png", "ok.png", "ok.png", "ok.png") +
+           ButtonStyle("QToolButton#btnResult[result=\"error\"]", "error.png", "error.png", "error.png", "error.png");
+}
+
+// What the insertion rule compares of a found row: its display type, then its address.
+struct ORDER_KEY
+{
+    int nRow = 0;
+    bool bManual = false;
+    int nTypeRank = 0;
+    bool bIPv4 = false;
+    int64_t nIP = 0;
+    QString strAddress;
+};
+
+bool KeyLessThan(const ORDER_KEY& a, const ORDER_KEY& b)
+{
+    if (a.nTypeRank != b.nTypeRank)
+        return a.nTypeRank < b.nTypeRank;
+    if (a.bIPv4 && b.bIPv4)
+        return a.nIP < b.nIP;
+    return IPLessThan(a.strAddress, b.strAddress);
 }
 
 QString SerialText(const IDevice* pDevice)
@@ -92,8 +131,11 @@ void CDevUpgradeUI::InitUI()
     m_pTable->setShowGrid(false);
     m_pTable->setWordWrap(false);
     m_pTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTable->setStyleSheet(TableStyle());
     connect(pHeader, &QHeaderView::sectionClicked, this, &CDevUpgradeUI::SlotTableDeviveHeaderClicked);
     connect(m_pTable, &QTableWidget::cellClicked, this, &CDevUpgradeUI::SlotCellClicked);
+    // Before the newly shown rows are painted.
+    connect(m_pTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this]() { ShowVisibleRowWidgets(); });
     QTableWidgetItem* pHeaderCheck = m_pTable->horizontalHeaderItem(COL_CHECK);
     pHeaderCheck->setIcon(QIcon(ICON_UNCHECKED));
     pHeaderCheck->setCheckState(Qt::Unchecked);
@@ -192,6 +234,14 @@ void CDevUpgradeUI::ClearRows()
         m_pTable->removeCellWidget(nRow, COL_OPERATE);
     }
     m_pTable->setRowCount(0);
+    m_vecWidgetRows.clear();
+    m_hashRows.clear();
+    m_hashAddressRows.clear();
+    m_hashRowOf.clear();
+    m_bRowIndexStale = false;
+    m_nOrderedRows = 0;
+    m_bFoundInOrder = true;
+    m_pLastFound = nullptr;
     SetHeaderChecked(false);
     m_pLabDevNum->setText(tr("You have selected %1 device(s).").arg(0));
     m_nSortColumn = -1;
@@ -200,8 +250,9 @@ void CDevUpgradeUI::ClearRows()
     ResizeColumns();
 }
 
-QVector<IDevice*> CDevUpgradeUI::Devices() const
+QVector<IDevice*> CDevUpgradeUI::Devices()
 {
+    EnsureRowOrder();
     QVector<IDevice*> vec;
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
         vec.append(RowDevice(nRow));
@@ -214,20 +265,153 @@ IDevice* CDevUpgradeUI::RowDevice(int nRow) const
     return pItem ? static_cast<IDevice*>(pItem->data(Qt::UserRole).value<void*>()) : nullptr;
 }
 
-int CDevUpgradeUI::FindRow(const IDevice* pDevice) const
+int CDevUpgradeUI::FindRow(const IDevice* pDevice)
 {
-    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-        if (RowDevice(nRow) == pDevice)
-            return nRow;
+    EnsureRowOrder();
+    if (m_bRowIndexStale) {
+        m_hashRowOf.clear();
+        m_hashRowOf.reserve(m_pTable->rowCount());
+        for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
+            m_hashRowOf.insert(RowDevice(nRow), nRow);
+        m_bRowIndexStale = false;
     }
-    return -1;
+    return m_hashRowOf.value(pDevice, -1);
 }
 
-int CDevUpgradeUI::RowOfButton(QWidget* pButton) const
+void CDevUpgradeUI::ScheduleRowOrder()
+{
+    if (m_bOrderQueued)
+        return;
+    m_bOrderQueued = true;
+    // Queued behind the inserts already waiting, so a whole run of them is put in place by one sort.
+    QMetaObject::invokeMethod(this, [this]() { EnsureRowOrder(); }, Qt::QueuedConnection);
+}
+
+void CDevUpgradeUI::EnsureRowOrder()
+{
+    m_bOrderQueued = false;
+    if (m_nOrderedRows >= m_pTable->rowCount())
+        return;
+    if (m_nSortColumn >= 0) {
+        ApplySort();
+    } else {
+        OrderUnsortedRows();
+        RenumberRows();
+    }
+    m_nOrderedRows = m_pTable->rowCount();
+    m_bRowIndexStale = true;
+    ScheduleVisibleRowWidgets();
+}
+
+void CDevUpgradeUI::OrderUnsortedRows()
+{
+    const int nRows = m_pTable->rowCount();
+    // Display types are few: ranked once by collation, equal ones sharing a rank as they compare equal.
+    std::map<std::string, int> mapTypes;
+    std::vector<ORDER_KEY> vecKeys(static_cast<size_t>(nRows));
+    bool bAllIPv4 = true;
+    for (int nRow = 0; nRow < nRows; ++nRow) {
+        const IDevice* pDevice = RowDevice(nRow);
+        ORDER_KEY& stKey = vecKeys[static_cast<size_t>(nRow)];
+        stKey.nRow = nRow;
+        stKey.bManual = pDevice->m_bManualAdd.load();
+        if (stKey.bManual)
+            continue;
+        mapTypes.emplace(pDevice->m_strDevType, 0);
+        stKey.strAddress = m_pTable->item(nRow, COL_IP)->text();
+        stKey.bIPv4 = IsValidIPv4(stKey.strAddress.toLatin1().constData());
+        if (stKey.bIPv4)
+            stKey.nIP = IPToSortKey(stKey.strAddress);
+        else
+            bAllIPv4 = false;
+    }
+    std::vector<QString> vecTypes;
+    for (const auto& entry : mapTypes)
+        vecTypes.push_back(QString::fromStdString(entry.first));
+    std::vector<size_t> vecTypeOrder(vecTypes.size());
+    for (size_t i = 0; i < vecTypeOrder.size(); ++i)
+        vecTypeOrder[i] = i;
+    std::stable_sort(vecTypeOrder.begin(), vecTypeOrder.end(),
+                     [&vecTypes](size_t a, size_t b) { return CollateLessThan(vecTypes[a], vecTypes[b]); });
+    std::vector<int> vecRank(vecTypes.size(), 0);
+    for (size_t i = 1; i < vecTypeOrder.size(); ++i) {
+        const bool bGreater = CollateLessThan(vecTypes[vecTypeOrder[i - 1]], vecTypes[vecTypeOrder[i]]);
+        vecRank[vecTypeOrder[i]] = bGreater ? static_cast<int>(i) : vecRank[vecTypeOrder[i - 1]];
+    }
+    size_t nType = 0;
+    for (auto& entry : mapTypes)
+        entry.second = vecRank[nType++];
+    for (ORDER_KEY& stKey : vecKeys) {
+        if (!stKey.bManual)
+            stKey.nTypeRank = mapTypes[RowDevice(stKey.nRow)->m_strDevType];
+    }
+
+    // The rows in place: those added by hand on top, then the found ones in order. Then a stable sort gives
+    // what inserting each appended row before the first found row that compares greater gives.
+    bool bRegular = bAllIPv4;
+    int nManualTop = 0;
+    while (nManualTop < m_nOrderedRows && vecKeys[static_cast<size_t>(nManualTop)].bManual)
+        ++nManualTop;
+    for (int nRow = nManualTop; bRegular && nRow < m_nOrderedRows; ++nRow) {
+        const ORDER_KEY& stKey = vecKeys[static_cast<size_t>(nRow)];
+        if (stKey.bManual || (nRow > nManualTop && KeyLessThan(stKey, vecKeys[static_cast<size_t>(nRow - 1)])))
+            bRegular = false;
+    }
+    std::vector<int> vecOrder;
+    vecOrder.reserve(static_cast<size_t>(nRows));
+    if (bRegular) {
+        for (int nRow = nRows - 1; nRow >= m_nOrderedRows; --nRow) {
+            if (vecKeys[static_cast<size_t>(nRow)].bManual)
+                vecOrder.push_back(nRow);
+        }
+        std::vector<ORDER_KEY> vecFound;
+        for (int nRow = 0; nRow < nRows; ++nRow) {
+            if (nRow < nManualTop)
+                vecOrder.push_back(nRow);
+            else if (!vecKeys[static_cast<size_t>(nRow)].bManual)
+                vecFound.push_back(vecKeys[static_cast<size_t>(nRow)]);
+        }
+        std::stable_sort(vecFound.begin(), vecFound.end(), KeyLessThan);
+        for (const ORDER_KEY& stKey : vecFound)
+            vecOrder.push_back(stKey.nRow);
+    } else {
+        // An address changed in place left the rows out of order: each appended row takes the place the
+        // walk from the top gives it, as it would have when it was added.
+        for (int nRow = 0; nRow < m_nOrderedRows; ++nRow)
+            vecOrder.push_back(nRow);
+        for (int nRow = m_nOrderedRows; nRow < nRows; ++nRow) {
+            const ORDER_KEY& stNew = vecKeys[static_cast<size_t>(nRow)];
+            auto it = vecOrder.begin();
+            if (!stNew.bManual) {
+                it = std::find_if(vecOrder.begin(), vecOrder.end(), [&](int nOther) {
+                    const ORDER_KEY& stOther = vecKeys[static_cast<size_t>(nOther)];
+                    return !stOther.bManual && KeyLessThan(stNew, stOther);
+                });
+            }
+            vecOrder.insert(it, nRow);
+        }
+    }
+    for (size_t i = 0; i < vecOrder.size(); ++i)
+        static_cast<CUpgradeCheckItem*>(m_pTable->item(vecOrder[i], COL_CHECK))->SetRank(static_cast<int>(i));
+    // The model's sort moves whole rows with their cell widgets, and leaves the header's indicator alone.
+    m_pTable->model()->sort(COL_CHECK, Qt::AscendingOrder);
+
+    // Out of order stays out of order: later runs take the walk too, until the table is refilled.
+    m_bFoundInOrder = bRegular;
+    m_pLastFound = nullptr;
+    for (auto it = vecOrder.rbegin(); it != vecOrder.rend() && !m_pLastFound; ++it) {
+        if (!vecKeys[static_cast<size_t>(*it)].bManual)
+            m_pLastFound = RowDevice(static_cast<int>(vecOrder.rend() - it) - 1);
+    }
+}
+
+int CDevUpgradeUI::RowOfButton(QWidget* pButton)
 {
     if (!pButton || !pButton->parentWidget())
         return -1;
-    return m_pTable->indexAt(pButton->parentWidget()->pos()).row();
+    // By the device the cell belongs to: a cell made just now has no place in the view yet.
+    const auto* pDevice = static_cast<const IDevice*>(pButton->parentWidget()->property(CELL_DEVICE).value<void*>());
+    return pDevice ? FindRow(pDevice) : -1;
 }
 
 void CDevUpgradeUI::ResizeColumns()
@@ -262,12 +446,17 @@ void CDevUpgradeUI::resizeEvent(QResizeEvent* pEvent)
 {
     QWidget::resizeEvent(pEvent);
     ResizeColumns();
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::showEvent(QShowEvent* pEvent)
 {
+    EnsureRowOrder();
     QWidget::showEvent(pEvent);
     ResizeColumns();
+    ShowVisibleRowWidgets();
+    // The layout may still give the table its final height.
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::SetHeaderChecked(bool bChecked)
@@ -304,10 +493,12 @@ void CDevUpgradeUI::ApplySort()
     m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn, eOrder);
     m_pTable->sortItems(m_nSortColumn, eOrder);
     RenumberRows();
+    ScheduleVisibleRowWidgets();
 }
 
 void CDevUpgradeUI::SlotTableDeviveHeaderClicked(int nIndex)
 {
+    EnsureRowOrder();
     if (nIndex == COL_CHECK) {
         const bool bCheckAll = m_pTable->horizontalHeaderItem(COL_CHECK)->checkState() != Qt::Checked;
         for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
@@ -330,72 +521,128 @@ void CDevUpgradeUI::SlotTableDeviveHeaderClicked(int nIndex)
 
 void CDevUpgradeUI::SlotCellClicked(int /*row*/, int col)
 {
+    EnsureRowOrder();
     if (col == COL_CHECK)
         UpdateCountLabel();
 }
 
-int CDevUpgradeUI::InsertRowFor(IDevice* pDevice) const
+bool CDevUpgradeUI::AppendsInPlace(IDevice* pDevice, const QString& strAddress) const
 {
-    if (pDevice->m_bManualAdd.load())
-        return 0;
+    if (m_nOrderedRows < m_pTable->rowCount())
+        return false;
     if (m_nSortColumn >= 0)
-        return m_pTable->rowCount();
+        return m_pTable->rowCount() == 0;
+    if (pDevice->m_bManualAdd.load())
+        return m_pTable->rowCount() == 0;
+    if (!m_pLastFound)
+        return true;
+    if (!m_bFoundInOrder)
+        return false;
+    // In order, the first found row greater than the new one is the row after the last one not greater.
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
-    QString strAddress;
-    QString strPort;
-    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
-    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-        const IDevice* pRowDevice = RowDevice(nRow);
-        if (!pRowDevice || pRowDevice->m_bManualAdd.load())
-            continue;
-        const QString strRowType = QString::fromStdString(pRowDevice->m_strDevType);
-        if (CollateLessThan(strType, strRowType))
-            return nRow;
-        if (!CollateLessThan(strRowType, strType) && IPLessThan(strAddress, m_pTable->item(nRow, COL_IP)->text()))
-            return nRow;
-    }
-    return m_pTable->rowCount();
+    const QString strLastType = QString::fromStdString(m_pLastFound->m_strDevType);
+    if (CollateLessThan(strType, strLastType))
+        return false;
+    if (CollateLessThan(strLastType, strType))
+        return true;
+    const auto it = m_hashRows.constFind(m_pLastFound);
+    return it != m_hashRows.constEnd() && !IPLessThan(strAddress, it->strAddress);
 }
 
-void CDevUpgradeUI::FillRowTexts(int nRow, IDevice* pDevice)
+void CDevUpgradeUI::FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice)
 {
     QString strAddress;
     QString strPort;
     CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
-    m_pTable->item(nRow, COL_IP)->setText(strAddress);
-    m_pTable->item(nRow, COL_PORT)->setText(strPort);
-    m_pTable->item(nRow, COL_SERIAL)->setText(SerialText(pDevice));
+    if (strAddress != stEntry.strAddress) {
+        if (!stEntry.strAddress.isNull()) {
+            auto it = m_hashAddressRows.find(stEntry.strAddress);
+            if (it != m_hashAddressRows.end()) {
+                it->removeOne(pDevice);
+                if (it->isEmpty())
+                    m_hashAddressRows.erase(it);
+            }
+            // Renamed in place: its neighbours may now compare otherwise.
+            m_bFoundInOrder = false;
+        }
+        m_hashAddressRows[strAddress].append(pDevice);
+        stEntry.strAddress = strAddress;
+    }
+    stEntry.arrItems[COL_IP]->setText(strAddress);
+    stEntry.arrItems[COL_PORT]->setText(strPort);
+    stEntry.arrItems[COL_SERIAL]->setText(SerialText(pDevice));
     const QString strVersion = CDevManagerUI::GetVersionText(pDevice);
-    m_pTable->item(nRow, COL_VERSION)->setText(strVersion);
-    m_pTable->item(nRow, COL_VERSION)->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
+    stEntry.arrItems[COL_VERSION]->setText(strVersion);
+    stEntry.arrItems[COL_VERSION]->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
+}
+
+void CDevUpgradeUI::MarkAddressRows(const QString& strAddress)
+{
+    for (const IDevice* pDevice : m_hashAddressRows.value(strAddress)) {
+        const auto it = m_hashRows.constFind(pDevice);
+        if (it == m_hashRows.constEnd())
+            continue;
+        for (QTableWidgetItem* pItem : it->arrItems)
+            pItem->setData(Qt::BackgroundRole, IP_CONFLICT_COLOUR);
+    }
 }
 
 void CDevUpgradeUI::AddDevice(IDevice* pDevice)
 {
-    if (!pDevice || FindRow(pDevice) >= 0)
+    if (!pDevice || m_hashRows.contains(pDevice))
         return;
     if ((pDevice->m_bP2P.load() && !m_bP2PShown) || IsUninitialised(pDevice))
         return;
-    const int nRow = InsertRowFor(pDevice);
+    QString strAddress;
+    QString strPort;
+    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
+    const bool bInPlace = AppendsInPlace(pDevice, strAddress);
+    // Always appended: inserting in the middle moves every row below, and every cell widget's index with it.
+    const int nRow = m_pTable->rowCount();
     // Sorting would move the row while its cells are set.
     m_pTable->setSortingEnabled(false);
     m_pTable->insertRow(nRow);
 
-    auto* pCheck = new QTableWidgetItem();
-    pCheck->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    pCheck->setCheckState(Qt::Unchecked);
-    m_pTable->setItem(nRow, COL_CHECK, pCheck);
-    m_pTable->setItem(nRow, COL_NO, new QTableWidgetItem(QString::number(nRow + 1)));
-    m_pTable->setItem(nRow, COL_MODEL,
-                      new CDeviceTableSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), SORT_TEXT));
-    auto* pAddress = new CDeviceTableSortItem(QString(), SORT_IP);
-    pAddress->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
-    m_pTable->setItem(nRow, COL_IP, pAddress);
-    m_pTable->setItem(nRow, COL_PORT, new CDeviceTableSortItem(QString(), SORT_PORT));
-    m_pTable->setItem(nRow, COL_SERIAL, new CDeviceTableSortItem(QString(), SORT_TEXT));
-    m_pTable->setItem(nRow, COL_VERSION, new CDeviceTableSortItem(QString(), SORT_VERSION));
-    FillRowTexts(nRow, pDevice);
+    ROW_ENTRY& stEntry = m_hashRows[pDevice];
+    stEntry.arrItems[COL_CHECK] = new CUpgradeCheckItem();
+    stEntry.arrItems[COL_NO] = new QTableWidgetItem(QString::number(nRow + 1));
+    stEntry.arrItems[COL_MODEL] =
+        new CDeviceTableSortItem(RecordText(pDevice->m_stSearchInfo.szDetailTypeEx), SORT_TEXT);
+    stEntry.arrItems[COL_IP] = new CDeviceTableSortItem(QString(), SORT_IP);
+    stEntry.arrItems[COL_IP]->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pDevice)));
+    stEntry.arrItems[COL_PORT] = new CDeviceTableSortItem(QString(), SORT_PORT);
+    stEntry.arrItems[COL_SERIAL] = new CDeviceTableSortItem(QString(), SORT_TEXT);
+    stEntry.arrItems[COL_VERSION] = new CDeviceTableSortItem(QString(), SORT_VERSION);
+    // Empty cells under the widgets, so that a shaded row is shaded to its end.
+    stEntry.arrItems[COL_FILE] = new QTableWidgetItem();
+    stEntry.arrItems[COL_OPERATE] = new QTableWidgetItem();
+    FillRowTexts(stEntry, pDevice);
+    for (int nCol = 0; nCol < COLUMN_COUNT; ++nCol)
+        m_pTable->setItem(nRow, nCol, stEntry.arrItems[nCol]);
 
+
+    if (!m_bRowIndexStale)
+        m_hashRowOf.insert(pDevice, nRow);
+    if (pDevice->m_bIPConflict.load())
+        MarkAddressRows(stEntry.strAddress);
+    if (bInPlace) {
+        m_nOrderedRows = m_pTable->rowCount();
+        if (!pDevice->m_bManualAdd.load())
+            m_pLastFound = pDevice;
+    } else {
+        ScheduleRowOrder();
+    }
+    if (isVisible()) {
+        ResizeColumns();
+        QTimer::singleShot(0, this, [this]() { ResizeColumns(); });
+        ScheduleVisibleRowWidgets();
+    }
+}
+
+CDevUpgradeUI::ROW_WIDGETS& CDevUpgradeUI::EnsureRowWidgets(int nRow, ROW_ENTRY& stEntry)
+{
+    if (stEntry.bWidgets)
+        return stEntry.stWidgets;
     auto* pFileCell = new QWidget(m_pTable);
     auto* pFileLayout = new QHBoxLayout(pFileCell);
     pFileLayout->setContentsMargins(0, 0, 5, 0);
@@ -403,12 +650,13 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pBtnFolder->setObjectName("btnFolder");
     pBtnFolder->setFixedSize(24, 24);
     pBtnFolder->setCursor(Qt::PointingHandCursor);
-    pBtnFolder->setStyleSheet(ButtonStyle("folder_c.png", "folder_h.png", "folder_n.png", "folder_d.png"));
-    auto* pLabFolder = new QLabel(pFileCell);
+    QLabel* pLabFolder = new QElidedLabel(pFileCell);
     pLabFolder->setObjectName("labFolder");
     pFileLayout->addWidget(pBtnFolder);
-    pFileLayout->addWidget(pLabFolder);
+    // The label takes the room the cell has and elides a long path; the stretch keeps a short one on the left.
+    pFileLayout->addWidget(pLabFolder, 1);
     pFileLayout->addStretch();
+    pFileCell->setProperty(CELL_DEVICE, QVariant::fromValue(static_cast<void*>(RowDevice(nRow))));
     m_pTable->setCellWidget(nRow, COL_FILE, pFileCell);
     connect(pBtnFolder, &QToolButton::clicked, this, &CDevUpgradeUI::SlotBtnFilePathClicked);
 
@@ -424,7 +672,6 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pBtnUpgrade->setFixedSize(24, 24);
     pBtnUpgrade->setCursor(Qt::PointingHandCursor);
     pBtnUpgrade->setToolTip(tr("Upgrade"));
-    pBtnUpgrade->setStyleSheet(ButtonStyle("upgrade_cc.png", "upgrade_hh.png", "upgrade_nn.png", "upgrade_dd.png"));
     auto* pBtnResult = new QToolButton(pOperateCell);
     pBtnResult->setObjectName("btnResult");
     pBtnResult->setFixedSize(20, 20);
@@ -437,36 +684,70 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     pOperateLayout->addWidget(pBtnResult);
     pOperateLayout->addWidget(pLabResult);
     pOperateLayout->addStretch();
+    pOperateCell->setProperty(CELL_DEVICE, QVariant::fromValue(static_cast<void*>(RowDevice(nRow))));
     m_pTable->setCellWidget(nRow, COL_OPERATE, pOperateCell);
     connect(pBtnUpgrade, &QToolButton::clicked, this, &CDevUpgradeUI::SlotBtnUpgradeClicked);
     connect(pBtnResult, &QToolButton::clicked, this, &CDevUpgradeUI::SlotMsgDetailsClicked);
 
-    if (pDevice->m_bIPConflict.load()) {
-        const QString strAddress = m_pTable->item(nRow, COL_IP)->text();
-        for (int nOther = 0; nOther < m_pTable->rowCount(); ++nOther) {
-            if (m_pTable->item(nOther, COL_IP)->text() != strAddress)
-                continue;
-            for (int nCol = 0; nCol < COLUMN_COUNT; ++nCol) {
-                if (QTableWidgetItem* pItem = m_pTable->item(nOther, nCol))
-                    pItem->setData(Qt::BackgroundRole, IP_CONFLICT_COLOUR);
-            }
-        }
+    stEntry.bWidgets = true;
+    stEntry.stWidgets = {pBtnUpgrade, pProgress, pBtnResult, pLabResult, pLabFolder, pBtnFolder};
+    m_vecWidgetRows.append(RowDevice(nRow));
+    return stEntry.stWidgets;
+}
+
+void CDevUpgradeUI::EnsureAllRowWidgets()
+{
+    if (m_vecWidgetRows.size() == m_pTable->rowCount())
+        return;
+    for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
+        const auto it = m_hashRows.find(RowDevice(nRow));
+        if (it != m_hashRows.end())
+            EnsureRowWidgets(nRow, *it);
     }
-    ApplySort();
-    RenumberRows();
-    if (isVisible()) {
-        ResizeColumns();
-        QTimer::singleShot(0, this, [this]() { ResizeColumns(); });
+}
+
+void CDevUpgradeUI::ShowVisibleRowWidgets()
+{
+    m_bWidgetsQueued = false;
+    if (!isVisible() || m_pTable->rowCount() == 0)
+        return;
+    EnsureRowOrder();
+    const int nHeight = m_pTable->viewport()->height();
+    if (nHeight <= 0)
+        return;
+    const int nFirst = std::max(0, m_pTable->rowAt(0));
+    int nLast = m_pTable->rowAt(nHeight - 1);
+    // The rows end above the viewport's bottom.
+    if (nLast < 0)
+        nLast = m_pTable->rowCount() - 1;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow) {
+        const auto it = m_hashRows.find(RowDevice(nRow));
+        if (it != m_hashRows.end())
+            EnsureRowWidgets(nRow, *it);
     }
+}
+
+void CDevUpgradeUI::ScheduleVisibleRowWidgets()
+{
+    if (m_bWidgetsQueued || !isVisible())
+        return;
+    m_bWidgetsQueued = true;
+    // After the run of inserts and the sort that puts it in place, so the header is measured once.
+    QMetaObject::invokeMethod(this, [this]() { ShowVisibleRowWidgets(); }, Qt::QueuedConnection);
 }
 
 void CDevUpgradeUI::UpdateDevice(IDevice* pDevice)
 {
-    const int nRow = FindRow(pDevice);
-    if (nRow < 0)
+    const auto it = m_hashRows.find(pDevice);
+    if (it == m_hashRows.end())
         return;
-    FillRowTexts(nRow, pDevice);
-    ApplySort();
+    FillRowTexts(*it, pDevice);
+    // A sorted table puts the row in place with the next read or queued call; an unsorted one keeps its place.
+    if (m_nSortColumn >= 0) {
+        // While sorted, every row counts as out of place until the next sort.
+        m_nOrderedRows = 0;
+        ScheduleRowOrder();
+    }
 }
 
 void CDevUpgradeUI::UpdateSerialNoColumn()

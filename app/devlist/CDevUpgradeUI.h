@@ -3,6 +3,7 @@
 #include "config/IAbstractUI.h"
 #include "device/DeviceRecords.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -22,6 +23,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QToolButton;
 class QVBoxLayout;
 
@@ -59,12 +61,18 @@ public:
     // After the user confirmed closing: every running upgrade is asked to stop (each ends with status 11).
     void StopAllUpgrades();
 
-    // For the main window's tests and the page's own.
-    QVector<IDevice*> Devices() const;
+    // For the main window's tests and the page's own. Each first puts rows appended since the last call in place.
+    QVector<IDevice*> Devices();
     int MessageCount() const { return m_nMessageCount; }
     int RunningCount() const { return m_nRunningCount; }
     bool IsStopRequested() const { return m_bStopRequested; }
-    QTableWidget* Table() const { return m_pTable; }
+    // Also makes every row's cell widgets, which the page otherwise makes only for rows in view.
+    QTableWidget* Table()
+    {
+        EnsureRowOrder();
+        EnsureAllRowWidgets();
+        return m_pTable;
+    }
     QPushButton* BatchButton() const { return m_pBtnBatch; }
     QPushButton* P2PButton() const { return m_pBtnP2P; }
     QLineEdit* SearchEdit() const { return m_pEditSearch; }
@@ -72,7 +80,7 @@ public:
     QLabel* CountLabel() const { return m_pLabDevNum; }
     CNotifyDlg* NoticeBox() const { return m_pNotice; }
     CUpgradeFileUI* FileDialog() const { return m_pFileUI; }
-    int FindRow(const IDevice* pDevice) const;
+    int FindRow(const IDevice* pDevice);
 
     // Upgrades of the current batch whose final result has not arrived.
     std::atomic<int> m_nUpgradingCount{0};
@@ -94,21 +102,6 @@ protected:
 
 private:
     // Rows (CDevUpgradeUI.cpp).
-    void ResizeColumns();
-    void ApplySort();
-    void RenumberRows();
-    void SetHeaderChecked(bool bChecked);
-    void UpdateCountLabel();
-    int RowOfButton(QWidget* pButton) const;
-    IDevice* RowDevice(int nRow) const;
-    int InsertRowFor(IDevice* pDevice) const;
-    void FillRowTexts(int nRow, IDevice* pDevice);
-    void ClearRows();
-    bool Matches(IDevice* pDevice, const QString& strFilter) const;
-    // The domain login of the P2P listing (a modal dialog).
-    bool RunDomainLogin();
-
-    // Upgrades (CDevUpgradeUIRun.cpp).
     struct ROW_WIDGETS
     {
         QToolButton* pBtnUpgrade = nullptr;
@@ -118,7 +111,46 @@ private:
         QLabel* pLabFolder = nullptr;
         QToolButton* pBtnFolder = nullptr;
     };
-    ROW_WIDGETS RowWidgets(int nRow) const;
+    // The items of one device's row, which stay the same while sorts move the row.
+    struct ROW_ENTRY
+    {
+        // One per column (COLUMN_COUNT in DevUpgradeColumns.h).
+        QTableWidgetItem* arrItems[9] = {};
+        QString strAddress;
+        // Null until the row is first shown or used: thousands of rows of widgets cost seconds and memory.
+        ROW_WIDGETS stWidgets;
+        bool bWidgets = false;
+    };
+    // Makes the file and operate cell widgets of a row that has none yet.
+    ROW_WIDGETS& EnsureRowWidgets(int nRow, ROW_ENTRY& stEntry);
+    void EnsureAllRowWidgets();
+    // The rows in the viewport get their widgets before they are painted.
+    void ShowVisibleRowWidgets();
+    void ScheduleVisibleRowWidgets();
+    // A new row is appended at the end; when that is not its place, the rows appended meanwhile are put in
+    // place once, here, before anything reads the table or from a queued call after the run of inserts.
+    void EnsureRowOrder();
+    void OrderUnsortedRows();
+    void ScheduleRowOrder();
+    void MarkAddressRows(const QString& strAddress);
+    void ResizeColumns();
+    void ApplySort();
+    void RenumberRows();
+    void SetHeaderChecked(bool bChecked);
+    void UpdateCountLabel();
+    int RowOfButton(QWidget* pButton);
+    IDevice* RowDevice(int nRow) const;
+    // Whether a found device appended at the end is where the insertion rule puts it.
+    bool AppendsInPlace(IDevice* pDevice, const QString& strAddress) const;
+    void FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice);
+    void ClearRows();
+    bool Matches(IDevice* pDevice, const QString& strFilter) const;
+    // The domain login of the P2P listing (a modal dialog).
+    bool RunDomainLogin();
+
+    // Upgrades (CDevUpgradeUIRun.cpp).
+    // The row's cell widgets, made on first use (see EnsureRowWidgets).
+    ROW_WIDGETS RowWidgets(int nRow);
     // Starts the upgrade of one device on a worker; false when no worker could start (its result is posted).
     bool StartUpgrade(IDevice* pDevice, const QString& strPath);
     void FinishBatchUpgrade();
@@ -149,6 +181,22 @@ private:
     // Devices of the current batch still waiting for a free slot.
     QSet<IDevice*> m_setQueued;
     bool m_bStartLoop = false;
+    QHash<const IDevice*, ROW_ENTRY> m_hashRows;
+    // Devices by the address text their row shows, for the shading of rows that share an address.
+    QHash<QString, QVector<const IDevice*>> m_hashAddressRows;
+    // Row of each device; rebuilt on demand once rows have moved.
+    QHash<const IDevice*, int> m_hashRowOf;
+    bool m_bRowIndexStale = false;
+    // Rows [0, m_nOrderedRows) are in place; later ones were appended and wait for EnsureRowOrder.
+    int m_nOrderedRows = 0;
+    bool m_bOrderQueued = false;
+    bool m_bWidgetsQueued = false;
+    // Devices whose rows have cell widgets.
+    QVector<const IDevice*> m_vecWidgetRows;
+    // The found rows are in type and address order, and the last of them; a device that sorts after it
+    // is appended in place.
+    bool m_bFoundInOrder = true;
+    const IDevice* m_pLastFound = nullptr;
     QString m_strLastDir;
     int m_nMessageCount = 0;
 };

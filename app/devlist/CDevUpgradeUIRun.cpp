@@ -14,10 +14,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -32,15 +32,6 @@ constexpr int START_LOOP_SLICE_MS = 1000;
 const char MSG_RISK[] = QT_TRANSLATE_NOOP(
     "CDevUpgradeUI", "Be aware that an unstable network connection or power outage can lead to device malfunction.");
 
-QString ResultStyle(bool bOk)
-{
-    const QString strImage =
-        bOk ? QStringLiteral(":/VdProvix/Resources/Skin/ok.png") : QStringLiteral(":/VdProvix/Resources/Skin/error.png");
-    return QStringLiteral("QToolButton{border:none;image:url(%1);}QToolButton:hover{image:url(%1);}"
-                          "QToolButton:pressed{image:url(%1);}")
-        .arg(strImage);
-}
-
 } // namespace
 
 void CDevUpgradeUI::ShowMessage(const QString& strText)
@@ -48,20 +39,10 @@ void CDevUpgradeUI::ShowMessage(const QString& strText)
     m_pNotice->ShowMsg(strText, NOTIFY_OK, false);
 }
 
-CDevUpgradeUI::ROW_WIDGETS CDevUpgradeUI::RowWidgets(int nRow) const
+CDevUpgradeUI::ROW_WIDGETS CDevUpgradeUI::RowWidgets(int nRow)
 {
-    ROW_WIDGETS st;
-    if (QWidget* pOperate = m_pTable->cellWidget(nRow, COL_OPERATE)) {
-        st.pBtnUpgrade = pOperate->findChild<QToolButton*>("btnUpgrde");
-        st.pProgress = pOperate->findChild<QProgressBar*>("progressBar");
-        st.pBtnResult = pOperate->findChild<QToolButton*>("btnResult");
-        st.pLabResult = pOperate->findChild<QLabel*>("labResult");
-    }
-    if (QWidget* pFile = m_pTable->cellWidget(nRow, COL_FILE)) {
-        st.pLabFolder = pFile->findChild<QLabel*>("labFolder");
-        st.pBtnFolder = pFile->findChild<QToolButton*>("btnFolder");
-    }
-    return st;
+    const auto it = m_hashRows.find(RowDevice(nRow));
+    return it == m_hashRows.end() ? ROW_WIDGETS() : EnsureRowWidgets(nRow, *it);
 }
 
 bool CDevUpgradeUI::StartUpgrade(IDevice* pDevice, const QString& strPath)
@@ -82,6 +63,7 @@ bool CDevUpgradeUI::StartUpgrade(IDevice* pDevice, const QString& strPath)
 
 void CDevUpgradeUI::SlotBtnFilePathClicked()
 {
+    EnsureRowOrder();
     const int nRow = RowOfButton(qobject_cast<QWidget*>(sender()));
     if (nRow < 0)
         return;
@@ -92,12 +74,13 @@ void CDevUpgradeUI::SlotBtnFilePathClicked()
     const ROW_WIDGETS st = RowWidgets(nRow);
     if (st.pLabFolder) {
         st.pLabFolder->setText(strPath);
-        st.pLabFolder->setToolTip(QFileInfo(strPath).fileName());
+        st.pLabFolder->setToolTip(strPath);
     }
 }
 
 void CDevUpgradeUI::SlotBtnUpgradeClicked()
 {
+    EnsureRowOrder();
     if (m_nRunningCount >= g_InitInfoCfg.values.nUpdateParallel) {
         ShowMessage(tr("Up to %1 updates can be processed simultaneously. Please wait a minute.")
                         .arg(g_InitInfoCfg.values.nUpdateParallel));
@@ -165,6 +148,7 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
         return;
     }
 
+    EnsureRowOrder();
     QList<int> lstRows;
     QString strType;
     bool bSameType = true;
@@ -221,7 +205,7 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
             st.pBtnResult->hide();
         if (st.pLabFolder) {
             st.pLabFolder->setText(strPath);
-            st.pLabFolder->setToolTip(QFileInfo(strPath).fileName());
+            st.pLabFolder->setToolTip(strPath);
         }
         // Its row button waits for the row's result.
         if (st.pBtnUpgrade)
@@ -326,7 +310,10 @@ void CDevUpgradeUI::HandleDeviceMessage(const STMESSAGE& stMsg)
         if (st.pProgress)
             st.pProgress->hide();
         if (st.pBtnResult) {
-            st.pBtnResult->setStyleSheet(ResultStyle(stMsg.nStatus == 0));
+            // The table's sheet picks the picture by this property; a changed property needs a new polish.
+            st.pBtnResult->setProperty("result", stMsg.nStatus == 0 ? "ok" : "error");
+            st.pBtnResult->style()->unpolish(st.pBtnResult);
+            st.pBtnResult->style()->polish(st.pBtnResult);
             st.pBtnResult->show();
         }
         if (st.pLabResult) {
@@ -354,8 +341,12 @@ void CDevUpgradeUI::FinishBatchUpgrade()
     if (m_bStartLoop)
         return;
     if (m_nUpgradingCount > 0 || m_nRunningCount > 0) {
-        for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
-            const ROW_WIDGETS st = RowWidgets(nRow);
+        // A row without widgets has shown no upgrade.
+        for (const IDevice* pDevice : m_vecWidgetRows) {
+            const auto it = m_hashRows.constFind(pDevice);
+            if (it == m_hashRows.constEnd())
+                continue;
+            const ROW_WIDGETS& st = it->stWidgets;
             // Hidden, not visible: the page itself may be out of sight.
             if ((st.pProgress && !st.pProgress->isHidden()) ||
                 (st.pLabResult && st.pLabResult->text() == tr("Upgrading device...")))
@@ -372,6 +363,7 @@ void CDevUpgradeUI::FinishBatchUpgrade()
 
 void CDevUpgradeUI::SlotMsgDetailsClicked()
 {
+    EnsureRowOrder();
     const int nRow = RowOfButton(qobject_cast<QWidget*>(sender()));
     if (nRow < 0)
         return;

@@ -6,6 +6,7 @@
 #include "MainMenu.h"
 #include "ScreenshotPages.h"
 #include "ScriptedClose.h"
+#include "SearchTiming.h"
 #include "VdProvix.h"
 
 #include "foundation/FoundationConstants.h"
@@ -128,6 +129,7 @@ int RunMainWindow()
         }
     }
     ScheduleScreenshot(pWindow);
+    ScheduleSearchTiming(pWindow);
     ScheduleScriptedClose(pWindow);
     const int nExit = QApplication::exec();
     // The manager and the window first; the batch engine outlives the manager's disconnect listener.

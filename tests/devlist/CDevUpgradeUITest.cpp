@@ -236,7 +236,8 @@ TEST_F(CDevUpgradeUITest, RowPictureButtonsLookDisabledWhenDisabled)
 TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult)
 {
     g_InitInfoCfg.values.nUpdateParallel = 5;
-    RunCameraBatch(WritePackage("cam.bin", MODEL));
+    const QString strPackage = WritePackage("cam.bin", MODEL);
+    RunCameraBatch(strPackage);
     ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
     EXPECT_EQ(m_nPeakRunning, 5);
     EXPECT_EQ(m_answerer.ShownTexts().first(), RISK_TEXT);
@@ -248,7 +249,8 @@ TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult
         }
         EXPECT_EQ(Result(nRow)->text(), "Succeed.");
         EXPECT_TRUE(UpgradeButton(nRow)->isEnabled());
-        EXPECT_EQ(FolderLabel(nRow)->toolTip(), "cam.bin");
+        EXPECT_EQ(FolderLabel(nRow)->text(), strPackage);
+        EXPECT_EQ(FolderLabel(nRow)->toolTip(), strPackage) << "the whole path, as the label may elide it";
         EXPECT_TRUE(Table()->item(nRow, 0)->data(Qt::UserRole).toString().endsWith("|Succeed."));
         ++nSucceeded;
     }

@@ -1,6 +1,7 @@
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
 #include "devlist/CDevManagerUI.h"
+#include "devlist/CDevUpgradeUI.h"
 #include "foundation/CInitInfoCfg.h"
 #include "os/LocalAddresses.h"
 #include "system/CSystemConfigUI.h"
@@ -134,7 +135,27 @@ void BM_SystemTreeInsert(benchmark::State& state)
     delete pSystem;
 }
 
+// The upgrade page, filled as the main window fills it after a search: one initialised device at a time, then
+// the table read once.
+void BM_UpgradePageInsert(benchmark::State& state)
+{
+    CDevUpgradeUI* pUpgrade = new CDevUpgradeUI(g_pWorld->pWindow.get());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        pUpgrade->DoCommand("Refresh", QVariant(QString()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        for (IDevice* pDevice : g_pWorld->vecDevices)
+            pUpgrade->AddDevice(pDevice);
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = pUpgrade->Table()->rowCount();
+    delete pUpgrade;
+}
+
 BENCHMARK(BM_InsertDevices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpgradePageInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SystemTreeInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SortColumn)->DenseRange(CDevManagerUI::COL_STATE, CDevManagerUI::COL_VERSION)
     ->Unit(benchmark::kMillisecond)->Iterations(4);

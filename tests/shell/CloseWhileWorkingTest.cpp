@@ -1,13 +1,12 @@
+#include "CProgramFolder.h"
 #include "CVdTestBase.h"
 #include "WaitUntil.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,27 +19,10 @@ protected:
     void SetUp() override
     {
         CVdTestBase::SetUp();
-        ASSERT_TRUE(m_dirRun.isValid());
-        ASSERT_TRUE(m_dirProgram.isValid());
-        // A program folder of its own whose settings search by broadcast; the libraries are found through the
-        // program's run path.
-        ASSERT_TRUE(QFile::copy(QString(VD_BIN_DIR) + "/VdProvix", m_dirProgram.path() + "/VdProvix"));
-        ASSERT_TRUE(QDir().mkpath(m_dirProgram.path() + "/Config"));
-        QFile fileSettings(m_dirProgram.path() + "/Config/InitInfoCfg.xml");
-        ASSERT_TRUE(fileSettings.open(QIODevice::WriteOnly));
-        fileSettings.write("<Setting>\n <SearchBoadcast Value=\"1\" Default=\"0\"/>\n</Setting>\n");
-        fileSettings.close();
-        ASSERT_TRUE(QFile::link(QString(VD_BIN_DIR) + "/Resources", m_dirProgram.path() + "/Resources"));
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
-        // Its own lock folder and registry, so a program running on this machine is never in the way.
-        m_env.insert("XDG_RUNTIME_DIR", m_dirRun.path());
-        m_env.insert("VDPROVIX_REGISTRY_DIR", m_dirRun.path() + "/registry");
-        m_env.insert("VDPROVIX_SIM_FARM", QString(VD_TEST_DATA) + "/farms/farm-four-slow-cameras.json");
-        m_env.insert("VDPROVIX_DIALOG_LOG", m_dirRun.path() + "/dialogs.txt");
-        m_env.insert("VDPROVIX_DIALOG_ANSWERS", "OK");
-        m_env.remove("VDPROVIX_SCREENSHOT");
-        m_env.remove("VDPROVIX_QUIT_AFTER_SCREENSHOT");
+        QString strError;
+        ASSERT_TRUE(m_folder.Prepare(QString(VD_TEST_DATA) + "/farms/farm-four-slow-cameras.json", strError))
+            << qPrintable(strError);
+        m_env = m_folder.Environment();
     }
     void TearDown() override
     {
@@ -52,7 +34,7 @@ protected:
         CVdTestBase::TearDown();
     }
 
-    QString Program() const { return m_dirProgram.path() + "/VdProvix"; }
+    QString Program() const { return m_folder.Program(); }
 
     // Runs the program until it ends; returns its output and the time from its first close to its end.
     QString RunUntilExit(const QString& strDuring, qint64* pClosingMs)
@@ -108,15 +90,14 @@ protected:
         const QByteArray baOutput = second.readAll();
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_TRUE(baOutput.contains("VdProvix: close done")) << baOutput.constData();
-        QFile fileLog(m_dirRun.path() + "/dialogs.txt");
+        QFile fileLog(m_folder.RunPath() + "/dialogs.txt");
         if (fileLog.open(QIODevice::ReadOnly))
         {
             EXPECT_FALSE(fileLog.readAll().contains("already running"));
         }
     }
 
-    QTemporaryDir m_dirRun;
-    QTemporaryDir m_dirProgram;
+    CProgramFolder m_folder;
     QProcessEnvironment m_env;
     QProcess m_program;
 };

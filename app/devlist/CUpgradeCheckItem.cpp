@@ -1,0 +1,14 @@
+#include "CUpgradeCheckItem.h"
+
+CUpgradeCheckItem::CUpgradeCheckItem()
+    : QTableWidgetItem(QTableWidgetItem::UserType)
+{
+    setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    setCheckState(Qt::Unchecked);
+}
+
+bool CUpgradeCheckItem::operator<(const QTableWidgetItem& other) const
+{
+    const auto* pOther = dynamic_cast<const CUpgradeCheckItem*>(&other);
+    return pOther ? m_nRank < pOther->m_nRank : QTableWidgetItem::operator<(other);
+}
