@@ -21,6 +21,16 @@ constexpr int ENCODE_READ_TIMEOUT_MS = 3000;
 constexpr int ENCODE_CAPS_TIMEOUT_MS = 5000;
 constexpr int ENCODE_WRITE_TIMEOUT_MS = 7000;
 
+// Kept whatever it holds (the read still succeeds), marked for the writer.
+CDevice::READ_TEXT MarkedRead(const std::string& strText)
+{
+    Json::Value jsRead;
+    CDevice::READ_TEXT stRead;
+    stRead.strText = strText;
+    stRead.bTable = ParseJson(strText.c_str(), jsRead) && JsonHoldsTable(jsRead);
+    return stRead;
+}
+
 } // namespace
 
 CDevice::ENCODE_CACHE& CDevice::EncodeCache()
@@ -142,11 +152,7 @@ bool CDevice::GetEncodeConfig(bool bRefresh, int nChannel, bool bNotify)
         }
         if (bOk) {
             strText = vecBuffer.data();
-            // Kept whatever it holds (the read still succeeds), marked for the writer.
-            Json::Value jsRead;
-            READ_TEXT stRead;
-            stRead.strText = strText;
-            stRead.bTable = ParseJson(strText.c_str(), jsRead) && JsonHoldsTable(jsRead);
+            const READ_TEXT stRead = MarkedRead(strText);
             auto lock = LockCameraCfg();
             EncodeCache().m_mapEncodeCfg[nChannel] = stRead;
         } else {
@@ -221,10 +227,7 @@ bool CDevice::GetDefaultEncodeConfig(int nChannel)
         PostConfigMessage(OPERATE_GET_DEFAULT_ENCODE, false, ConfigFailureCode());
         return false;
     }
-    Json::Value jsDefault;
-    READ_TEXT stRead;
-    stRead.strText = strText;
-    stRead.bTable = ParseJson(strText.c_str(), jsDefault) && JsonHoldsTable(jsDefault);
+    const READ_TEXT stRead = MarkedRead(strText);
     auto lock = LockCameraCfg();
     EncodeCache().m_mapDefaultEncodeCfg[nChannel] = stRead;
     return true;
