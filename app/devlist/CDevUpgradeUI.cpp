@@ -46,6 +46,8 @@ const double COLUMN_WEIGHTS[COLUMN_COUNT] = {0, 0, 0.1, 0.1, 0.05, 0.1, 0.15, 0.
 const QColor IP_CONFLICT_COLOUR(252, 231, 231);
 // Property of a row's cell widgets: the device of the row.
 const char CELL_DEVICE[] = "vdDevice";
+// Rows whose cell widgets are made as they are added; a row of widgets costs about 0.3 ms and 20 KiB.
+constexpr int EAGER_WIDGET_ROWS = 256;
 
 QString ButtonStyle(const QString& strSelector, const char* szNormal, const char* szHover, const char* szPressed,
                     const char* szDisabled)
@@ -619,7 +621,10 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     FillRowTexts(stEntry, pDevice);
     for (int nCol = 0; nCol < COLUMN_COUNT; ++nCol)
         m_pTable->setItem(nRow, nCol, stEntry.arrItems[nCol]);
-
+    // A small site gets every row's widgets at once, as a page shown later shows them at once too; beyond that
+    // they are made as rows come into view.
+    if (m_vecWidgetRows.size() < EAGER_WIDGET_ROWS)
+        EnsureRowWidgets(nRow, stEntry);
 
     if (!m_bRowIndexStale)
         m_hashRowOf.insert(pDevice, nRow);

@@ -23,12 +23,14 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -60,7 +62,10 @@ protected:
         const std::string strFarm =
             m_bDefaultFarm ? std::string() : std::string(VD_TEST_DATA) + "/farms/farm-upgrade-batch.json";
         char szError[512] = {};
-        ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;
+        if (m_strFarmText.empty())
+            ASSERT_TRUE(BK_SimLoadFarm(strFarm.c_str(), szError, sizeof(szError))) << szError;
+        else
+            ASSERT_TRUE(BK_SimLoadFarmText(m_strFarmText.c_str(), szError, sizeof(szError))) << szError;
         m_pManager = CDeviceManager::GetInstance();
         ASSERT_NE(m_pManager, nullptr);
         m_pWindow = std::make_unique<QWidget>();
@@ -178,6 +183,8 @@ protected:
     }
 
     bool m_bDefaultFarm = false;
+    // A farm given as text instead of the batch farm's file.
+    std::string m_strFarmText;
     CShortSecondClock m_shortClock;
     QLocale m_localeBefore;
     CDeviceManager* m_pManager = nullptr;
@@ -457,4 +464,81 @@ TEST_F(CDevUpgradeUIDefaultFarmTest, DefaultFarmCamerasTakeTheirSamplePackageAnd
         }
     }
     EXPECT_TRUE(bSeen);
+}
+
+// More cameras than the page makes widgets for at once.
+class CDevUpgradeUILargeFarmTest : public CDevUpgradeUITest
+{
+protected:
+    static constexpr int CAMERAS = 700;
+
+    void SetUp() override
+    {
+        std::string strDevices;
+        for (int i = 1; i <= CAMERAS; ++i) {
+            char szDevice[256];
+            std::snprintf(szDevice, sizeof(szDevice),
+                          R"(%s{"serial": "SIMW%05d", "mac": "02:64:00:00:%02x:%02x", "address": "10.9.%d.%d",)"
+                          R"( "mask": "255.0.0.0", "answerMode": "Multicast", "model": "%s"})",
+                          i == 1 ? "" : ",", i, i >> 8, i & 255, i >> 8, i & 255, MODEL);
+            strDevices += szDevice;
+        }
+        m_strFarmText = R"({"defaultAccounts": [{"user": "admin", "password": "Upg-pass-1"}], "devices": [)" +
+                        strDevices + "]}";
+        CDevUpgradeUITest::SetUp();
+    }
+
+    // The page's table as the user sees it, without asking the page for every row's widgets.
+    QTableWidget* ShownTable() const { return m_pPage->findChild<QTableWidget*>("tableTestInfo"); }
+
+    int RowsWithWidgets() const
+    {
+        int nRows = 0;
+        for (int nRow = 0; nRow < ShownTable()->rowCount(); ++nRow)
+            nRows += ShownTable()->cellWidget(nRow, 8) ? 1 : 0;
+        return nRows;
+    }
+
+    // Every row in view has its folder and upgrade buttons.
+    void ExpectRowsInViewHaveWidgets() const
+    {
+        QTableWidget* pTable = ShownTable();
+        const int nFirst = pTable->rowAt(0);
+        const int nLast = pTable->rowAt(pTable->viewport()->height() - 1);
+        ASSERT_GE(nFirst, 0);
+        ASSERT_GE(nLast, nFirst);
+        for (int nRow = nFirst; nRow <= nLast; ++nRow) {
+            SCOPED_TRACE(nRow);
+            ASSERT_NE(pTable->cellWidget(nRow, 7), nullptr);
+            ASSERT_NE(pTable->cellWidget(nRow, 8), nullptr);
+            EXPECT_NE(pTable->cellWidget(nRow, 7)->findChild<QToolButton*>("btnFolder"), nullptr);
+            EXPECT_NE(pTable->cellWidget(nRow, 8)->findChild<QToolButton*>("btnUpgrde"), nullptr);
+        }
+    }
+};
+
+TEST_F(CDevUpgradeUILargeFarmTest, RowsGetTheirWidgetsAsTheyComeIntoViewAndWorkThere)
+{
+    ASSERT_TRUE(WaitUntil([this]() { return ShownTable()->rowCount() == CAMERAS; }, 20000));
+    QCoreApplication::processEvents();
+    ExpectRowsInViewHaveWidgets();
+    // Rows far out of view have none yet: thousands of rows of widgets would cost seconds.
+    EXPECT_LT(RowsWithWidgets(), CAMERAS);
+
+    QTableWidget* pTable = ShownTable();
+    pTable->verticalScrollBar()->setValue(pTable->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ExpectRowsInViewHaveWidgets();
+
+    // A button of a row made just now finds its row: the chosen file lands on that row.
+    const int nRow = pTable->rowAt(pTable->viewport()->height() - 1);
+    ASSERT_GE(nRow, 0);
+    const QString strPackage = WritePackage("cam.bin", MODEL);
+    m_answerer.Queue(strPackage);
+    emit pTable->cellWidget(nRow, 7)->findChild<QToolButton*>("btnFolder")->clicked();
+    EXPECT_EQ(pTable->cellWidget(nRow, 7)->findChild<QLabel*>("labFolder")->text(), strPackage);
+
+    // Asking the page for its table makes the rest, for callers that walk every row.
+    EXPECT_EQ(m_pPage->Table()->rowCount(), CAMERAS);
+    EXPECT_EQ(RowsWithWidgets(), CAMERAS);
 }
