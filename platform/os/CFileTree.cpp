@@ -4,16 +4,57 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+using FILE_ID = std::pair<dev_t, ino_t>;
+
+// The home folders to keep: $HOME when it is an absolute path, and the account's own, which also holds when
+// HOME is unset or names something else.
+QStringList HomeFolders()
+{
+    QStringList lstHomes;
+    const QString strHome = qEnvironmentVariable("HOME");
+    if (QDir::isAbsolutePath(strHome))
+        lstHomes << strHome;
+    if (const passwd* pEntry = getpwuid(geteuid())) {
+        if (pEntry->pw_dir && pEntry->pw_dir[0] == '/')
+            lstHomes << QFile::decodeName(pEntry->pw_dir);
+    }
+    return lstHomes;
+}
+
+// The identities of the home folders and of every folder above them: a bind mount shows the same folder
+// under another path, and only its device and inode number give it away.
+std::set<FILE_ID> ProtectedIds()
+{
+    std::set<FILE_ID> setIds;
+    for (const QString& strHome : HomeFolders()) {
+        QString strFolder = CFileTree::RealPath(strHome);
+        while (!strFolder.isEmpty()) {
+            struct stat st {};
+            if (stat(QFile::encodeName(strFolder).constData(), &st) == 0)
+                setIds.insert({st.st_dev, st.st_ino});
+            if (strFolder == "/")
+                break;
+            const int nSlash = strFolder.lastIndexOf('/');
+            strFolder = nSlash <= 0 ? QString("/") : strFolder.left(nSlash);
+        }
+    }
+    return setIds;
+}
 
 // Also catches a bind mount of a folder on the same file system, which keeps its parent's device number.
 bool IsMountRootAt(int nDirFd, const char* szName)
@@ -25,14 +66,14 @@ bool IsMountRootAt(int nDirFd, const char* szName)
 }
 
 // Works relative to an open parent folder, so a folder swapped for a link while we walk is never entered.
-bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice)
+bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice, const std::set<FILE_ID>& setKeep)
 {
     struct stat st {};
     if (fstatat(nParentFd, szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
         return unlinkat(nParentFd, szName, 0) == 0 || errno == ENOENT;
-    if (st.st_dev != nDevice || IsMountRootAt(nParentFd, szName))
+    if (st.st_dev != nDevice || IsMountRootAt(nParentFd, szName) || setKeep.count({st.st_dev, st.st_ino}) != 0)
         return false;
     const int nFd = openat(nParentFd, szName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0)
@@ -48,7 +89,7 @@ bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice)
     {
         if (strcmp(pEntry->d_name, ".") == 0 || strcmp(pEntry->d_name, "..") == 0)
             continue;
-        if (!RemoveAt(dirfd(pDir), pEntry->d_name, nDevice))
+        if (!RemoveAt(dirfd(pDir), pEntry->d_name, nDevice, setKeep))
             bAll = false;
     }
     closedir(pDir);
@@ -77,7 +118,7 @@ bool CFileTree::Remove(const QString& strPath)
     const int nParentFd = open(baParent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (nParentFd < 0)
         return false;
-    const bool bOk = RemoveAt(nParentFd, baName.constData(), st.st_dev);
+    const bool bOk = RemoveAt(nParentFd, baName.constData(), st.st_dev, ProtectedIds());
     close(nParentFd);
     return bOk;
 }
@@ -118,6 +159,9 @@ QString CFileTree::RealPath(const QString& strPath)
             // What is left does not exist, so it holds no link and its ".." can go by text.
             return QDir::cleanPath(strReal + strTail);
         }
+        // Only a part that does not exist may be kept as text; a part we may not read could be a link.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return QString();
         const int nSlash = strHead.lastIndexOf('/');
         if (nSlash < 0 || strHead == "/")
             return QDir::cleanPath(strHead + strTail);
@@ -129,12 +173,14 @@ QString CFileTree::RealPath(const QString& strPath)
 bool CFileTree::IsProtected(const QString& strPath)
 {
     const QString strReal = RealPath(strPath);
-    if (strReal == "/" || IsMountPoint(strReal))
+    if (strReal.isEmpty() || strReal == "/" || IsMountPoint(strReal))
         return true;
     // HOME as set, not QDir::homePath(), which also drops ".." by text.
-    QString strHome = qEnvironmentVariable("HOME");
-    if (strHome.isEmpty())
-        strHome = QDir::homePath();
-    const QString strRealHome = RealPath(strHome);
-    return strRealHome == strReal || strRealHome.startsWith(strReal + "/");
+    for (const QString& strHome : HomeFolders()) {
+        const QString strRealHome = RealPath(strHome);
+        if (strRealHome.isEmpty() || strRealHome == strReal || strRealHome.startsWith(strReal + "/"))
+            return true;
+    }
+    struct stat st {};
+    return stat(QFile::encodeName(strReal).constData(), &st) == 0 && ProtectedIds().count({st.st_dev, st.st_ino}) != 0;
 }

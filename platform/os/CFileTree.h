@@ -15,8 +15,9 @@ public:
     // True when strPath is a mount point (the root of a mount, a device other than its parent's, or "/").
     static bool IsMountPoint(const QString& strPath);
     // strPath with every link, "." and ".." resolved as the system reads them; a part that does not exist
-    // yet is kept as written below the deepest part that does.
+    // yet is kept as written below the deepest part that does. Empty when a part cannot be read.
     static QString RealPath(const QString& strPath);
-    // True when, by real path, strPath is "/", a mount point, the home folder ($HOME) or a folder holding it.
+    // True when, by real path or by identity (a bind mount), strPath is "/", a mount point, the home folder
+    // ($HOME and the account's own) or a folder holding it; also when its real path cannot be made out.
     static bool IsProtected(const QString& strPath);
 };

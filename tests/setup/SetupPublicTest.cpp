@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 namespace {
@@ -369,6 +371,42 @@ TEST_F(SetupPublicTest, RemovePathStaysInsideWhatItWasGiven)
     EXPECT_TRUE(SetupPublic::RemovePath(Root() + "/never-there"));
     EXPECT_FALSE(SetupPublic::RemovePath("/"));
     EXPECT_FALSE(SetupPublic::RemovePath(QString()));
+}
+
+TEST_F(SetupPublicTest, TheAccountsHomeStaysProtectedWhenHomeIsUnsetOrRelative)
+{
+    const passwd* pEntry = getpwuid(geteuid());
+    ASSERT_NE(pEntry, nullptr);
+    const QString strAccountHome = CFileTree::RealPath(QFile::decodeName(pEntry->pw_dir));
+    for (const char* szHome : {"", "relative/home"})
+    {
+        SCOPED_TRACE(szHome);
+        SetEnv("HOME", szHome);
+        EXPECT_TRUE(CFileTree::IsProtected(strAccountHome));
+        EXPECT_FALSE(CFileTree::IsProtected(MakeDir("plain")));
+    }
+}
+
+// A bind mount shows home under a second path, which no path comparison sees through.
+TEST_F(SetupPublicTest, RemovePathKeepsHomeReachedThroughABindMount)
+{
+    const QString strHome = MakeDir("users/Tavrin Provix/me");
+    ASSERT_TRUE(WriteFile(strHome + "/keep"));
+    ASSERT_TRUE(WriteFile(Root() + "/users/Tavrin Provix/program-file"));
+    const QString strBound = MakeDir("bind/me");
+    if (mount(QFile::encodeName(strHome).constData(), QFile::encodeName(strBound).constData(), nullptr, MS_BIND,
+              nullptr) != 0)
+        GTEST_SKIP() << "bind mounts need privileges this run does not have";
+    SetEnv("HOME", strBound);
+    EXPECT_FALSE(CFileTree::IsProtected(Root() + "/users/Tavrin Provix/program-file"));
+    EXPECT_TRUE(CFileTree::IsProtected(strHome));
+    EXPECT_FALSE(SetupPublic::RemovePath(Root() + "/users/Tavrin Provix"));
+    const bool bKept = QFileInfo::exists(strHome + "/keep");
+    // The rest of the folder goes.
+    const bool bRestGone = !QFileInfo::exists(Root() + "/users/Tavrin Provix/program-file");
+    umount2(QFile::encodeName(strBound).constData(), MNT_DETACH);
+    EXPECT_TRUE(bKept);
+    EXPECT_TRUE(bRestGone);
 }
 
 TEST_F(SetupPublicTest, RemovePathNeverTakesHomeOrWhatHoldsItWhateverTheSpelling)
