@@ -337,7 +337,8 @@ public:
     int GetVideoStandard(int nChannel);
     // The page's edit of the channel's read document: the text changes, the mark of the read stays.
     void SetEncodeText(int nChannel, const std::string& strText);
-    // The default document (GetDefaultEncodeConfig) becomes the text to send, with its own mark; false when none.
+    // The default document (GetDefaultEncodeConfig) becomes the text to send, with its own mark; false when none,
+    // and false with ERR_CONFIG_NOT_READ posted when it held no table (the read text stays).
     bool UseDefaultEncodeText(int nChannel);
     void RemoveEncodeText(int nChannel);
     bool GetVideoConfig(int nChannel, int nProfile);

@@ -101,13 +101,19 @@ void CDevice::SetEncodeText(int nChannel, const std::string& strText)
 
 bool CDevice::UseDefaultEncodeText(int nChannel)
 {
-    auto lock = LockCameraCfg();
-    ENCODE_CACHE& stCache = EncodeCache();
-    auto it = stCache.m_mapDefaultEncodeCfg.find(nChannel);
-    if (it == stCache.m_mapDefaultEncodeCfg.end() || it->second.strText.empty())
-        return false;
-    stCache.m_mapEncodeCfg[nChannel] = it->second;
-    return true;
+    bool bTable = false;
+    {
+        auto lock = LockCameraCfg();
+        ENCODE_CACHE& stCache = EncodeCache();
+        auto it = stCache.m_mapDefaultEncodeCfg.find(nChannel);
+        if (it == stCache.m_mapDefaultEncodeCfg.end() || it->second.strText.empty())
+            return false;
+        bTable = it->second.bTable;
+        // A default without a table would replace a good read with a text the writer refuses.
+        if (bTable)
+            stCache.m_mapEncodeCfg[nChannel] = it->second;
+    }
+    return CheckConfigRead(bTable, OPERATE_SET_ENCODE, true);
 }
 
 void CDevice::RemoveEncodeText(int nChannel)

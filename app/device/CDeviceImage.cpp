@@ -127,9 +127,12 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
     jsRequest["params"]["onlyLocal"] = true;
     std::string strReply;
     const bool bWidget = ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply);
-    // The parse does not count for the read; it decides whether the writer may send the document back.
-    stRead.m_bVideoWidgetTable =
-        ParseJson(strReply.c_str(), stRead.m_jsVideoWidget) && bWidget && JsonHoldsTable(stRead.m_jsVideoWidget);
+    // The parse does not count for the read; it decides whether the writer may send the document back. A reply
+    // cut short leaves a half-read document, whose pieces the page must not offer as settings it cannot save.
+    const bool bWidgetParsed = ParseJson(strReply.c_str(), stRead.m_jsVideoWidget);
+    if (!bWidgetParsed)
+        stRead.m_jsVideoWidget = Json::Value(Json::nullValue);
+    stRead.m_bVideoWidgetTable = bWidgetParsed && bWidget && JsonHoldsTable(stRead.m_jsVideoWidget);
     bOk = bWidget && bOk;
 
     jsRequest = Json::Value();
@@ -137,9 +140,12 @@ bool CDevice::GetVideoConfig(int nChannel, int nProfile)
     jsRequest["params"]["name"] = "VideoInSharpness";
     jsRequest["params"]["channel"] = nChannel;
     stRead.m_jsSharpness = Json::Value(Json::nullValue);
-    if (ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply))
-        stRead.m_bSharpnessTable =
-            ParseJson(strReply.c_str(), stRead.m_jsSharpness) && SharpnessTable(stRead.m_jsSharpness);
+    if (ConfigJsonText(jsRequest, IMAGE_REPLY_BUFFER, IMAGE_TIMEOUT_MS, strReply)) {
+        const bool bSharpnessParsed = ParseJson(strReply.c_str(), stRead.m_jsSharpness);
+        if (!bSharpnessParsed)
+            stRead.m_jsSharpness = Json::Value(Json::nullValue);
+        stRead.m_bSharpnessTable = bSharpnessParsed && SharpnessTable(stRead.m_jsSharpness);
+    }
 
     const uint32_t nCode = bOk ? BK_GetLastError() : ConfigFailureCode();
     {

@@ -318,6 +318,44 @@ TEST_F(DeviceCameraConfigTest, DocumentsWhoseReplyHeldNoTableAreNeverWritten)
     }
 }
 
+// A reply cut short after some members leaves nothing half-read that a page could offer as a setting.
+TEST_F(DeviceCameraConfigTest, ACutReplyLeavesNoHalfReadDocument)
+{
+    CDevice* pCamera = Device(27, "IPC");
+    ASSERT_NE(pCamera, nullptr);
+    EXPECT_TRUE(pCamera->GetVideoConfig(0, 0));
+    {
+        auto lock = pCamera->LockCameraCfg();
+        EXPECT_TRUE(pCamera->ImageCache().m_jsVideoWidget.isNull());
+        EXPECT_TRUE(pCamera->ImageCache().m_jsSharpness.isNull());
+    }
+    EXPECT_FALSE(pCamera->SetVideoWidget(0));
+    EXPECT_FALSE(pCamera->SetSharpness(0));
+    EXPECT_FALSE(Has(RequestLog(), "setConfig:VideoWidget"));
+    EXPECT_FALSE(Has(RequestLog(), "setConfig:VideoInSharpness"));
+}
+
+// The encode tab's "Default" with a default that held no table keeps the good read and says why nothing went.
+TEST_F(DeviceCameraConfigTest, ATableLessDefaultNeverReplacesAGoodRead)
+{
+    CDevice* pCamera = Device(20, "IPC");
+    ASSERT_NE(pCamera, nullptr);
+    ASSERT_TRUE(pCamera->GetEncodeConfig(true, 0, false));
+    Settle();
+    {
+        auto lock = pCamera->LockCameraCfg();
+        CDevice::READ_TEXT stDefault;
+        stDefault.strText = R"({"result": false})";
+        pCamera->EncodeCache().m_mapDefaultEncodeCfg[0] = stDefault;
+    }
+    EXPECT_FALSE(pCamera->UseDefaultEncodeText(0));
+    const STMESSAGE stMsg = OneMessage(OPERATE_SET_ENCODE);
+    EXPECT_EQ(stMsg.nStatus, 1);
+    EXPECT_EQ(static_cast<uint32_t>(stMsg.nErrCode), static_cast<uint32_t>(ERR_CONFIG_NOT_READ));
+    EXPECT_TRUE(pCamera->SetEncodeConfig(0));
+    EXPECT_TRUE(Has(RequestLog(), "setConfig:Encode"));
+}
+
 TEST_F(DeviceCameraConfigTest, FunctionSettingsRoundTrip)
 {
     CDevice* pCamera = Device(20, "IPC");
