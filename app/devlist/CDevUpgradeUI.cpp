@@ -494,6 +494,7 @@ void CDevUpgradeUI::ApplySort()
     m_pTable->horizontalHeader()->setSortIndicatorShown(true);
     m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn, eOrder);
     m_pTable->sortItems(m_nSortColumn, eOrder);
+    m_bRowIndexStale = true;
     RenumberRows();
     ScheduleVisibleRowWidgets();
 }

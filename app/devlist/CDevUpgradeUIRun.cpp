@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,13 +69,18 @@ void CDevUpgradeUI::SlotBtnFilePathClicked()
     if (nRow < 0)
         return;
     m_pTable->selectRow(nRow);
+    // Rows may move while the dialog is open (a search adds devices): the path goes to this device's row.
+    const IDevice* pDevice = RowDevice(nRow);
     QString strPath;
     if (!CUpgradeFileUI::CheckFirmwareFile(this, m_strLastDir, strPath, m_pNotice))
         return;
-    const ROW_WIDGETS st = RowWidgets(nRow);
+    const int nRowNow = FindRow(pDevice);
+    if (nRowNow < 0)
+        return;
+    const ROW_WIDGETS st = RowWidgets(nRowNow);
     if (st.pLabFolder) {
         st.pLabFolder->setText(strPath);
-        st.pLabFolder->setToolTip(strPath);
+        st.pLabFolder->setToolTip(QFileInfo(strPath).fileName());
     }
 }
 
@@ -149,20 +155,21 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
     }
 
     EnsureRowOrder();
-    QList<int> lstRows;
+    // Devices, not row numbers: rows may move while the dialogs below are open.
+    QVector<IDevice*> vecChecked;
     QString strType;
     bool bSameType = true;
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
         if (m_pTable->item(nRow, COL_CHECK)->checkState() != Qt::Checked)
             continue;
         const QString strRowType = QString::fromStdString(RowDevice(nRow)->m_strDevType);
-        if (lstRows.isEmpty())
+        if (vecChecked.isEmpty())
             strType = strRowType;
         else if (strRowType != strType)
             bSameType = false;
-        lstRows.append(nRow);
+        vecChecked.append(RowDevice(nRow));
     }
-    if (lstRows.isEmpty()) {
+    if (vecChecked.isEmpty()) {
         ShowMessage(tr("Please select devices to upgrade in batches."));
         return;
     }
@@ -172,7 +179,7 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
     }
     if (m_pNotice->ShowMsg(tr(MSG_RISK), NOTIFY_OK, true) != 1)
         return;
-    m_pFileUI->SetDeviceCount(QVariant(lstRows.size()));
+    m_pFileUI->SetDeviceCount(QVariant(vecChecked.size()));
     m_pFileUI->exec();
     const QString strPath = m_pFileUI->GetFilePath();
     if (strPath.isEmpty())
@@ -191,10 +198,10 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
     m_bStopRequested = false;
     m_pBtnBatch->setText(tr("Stop Upgrade"));
     QVector<IDevice*> vecBatch;
-    for (int nRow : lstRows) {
-        IDevice* pDevice = RowDevice(nRow);
-        // A device already upgrading keeps its upgrade; it is not started twice.
-        if (m_setRunning.contains(pDevice))
+    for (IDevice* pDevice : vecChecked) {
+        const int nRow = FindRow(pDevice);
+        // A device already upgrading keeps its upgrade; it is not started twice. One gone meanwhile is left.
+        if (nRow < 0 || m_setRunning.contains(pDevice))
             continue;
         const ROW_WIDGETS st = RowWidgets(nRow);
         if (st.pProgress)
@@ -205,7 +212,7 @@ void CDevUpgradeUI::SlotBtnBatchUpgradeClicked()
             st.pBtnResult->hide();
         if (st.pLabFolder) {
             st.pLabFolder->setText(strPath);
-            st.pLabFolder->setToolTip(strPath);
+            st.pLabFolder->setToolTip(QFileInfo(strPath).fileName());
         }
         // Its row button waits for the row's result.
         if (st.pBtnUpgrade)

@@ -15,11 +15,16 @@ QSize QElidedLabel::minimumSizeHint() const
     return QSize(0, QLabel::minimumSizeHint().height());
 }
 
+QString QElidedLabel::ShownText() const
+{
+    const QRect rect = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, rect.width());
+}
+
 void QElidedLabel::paintEvent(QPaintEvent* /*pEvent*/)
 {
     QPainter painter(this);
     const QRect rect = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const QString strShown = fontMetrics().elidedText(text(), Qt::ElideMiddle, rect.width());
-    style()->drawItemText(&painter, rect, static_cast<int>(alignment()), palette(), isEnabled(), strShown,
+    style()->drawItemText(&painter, rect, static_cast<int>(alignment()), palette(), isEnabled(), ShownText(),
                           foregroundRole());
 }

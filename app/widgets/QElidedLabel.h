@@ -12,6 +12,8 @@ public:
     explicit QElidedLabel(QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
+    // What the label shows at its current width.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

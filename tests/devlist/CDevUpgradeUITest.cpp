@@ -10,6 +10,7 @@
 #include "foundation/CInitInfoCfg.h"
 #include "os/LocalAddresses.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/QElidedLabel.h"
 
 #include "SimFirmwarePackage.h"
 #include "bksim.h"
@@ -257,7 +258,9 @@ TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult
         EXPECT_EQ(Result(nRow)->text(), "Succeed.");
         EXPECT_TRUE(UpgradeButton(nRow)->isEnabled());
         EXPECT_EQ(FolderLabel(nRow)->text(), strPackage);
-        EXPECT_EQ(FolderLabel(nRow)->toolTip(), strPackage) << "the whole path, as the label may elide it";
+        EXPECT_EQ(FolderLabel(nRow)->toolTip(), "cam.bin");
+        // A long path is cut in its middle, so the file name stays in view.
+        EXPECT_TRUE(static_cast<QElidedLabel*>(FolderLabel(nRow))->ShownText().endsWith("cam.bin"));
         EXPECT_TRUE(Table()->item(nRow, 0)->data(Qt::UserRole).toString().endsWith("|Succeed."));
         ++nSucceeded;
     }
@@ -368,6 +371,24 @@ TEST_F(CDevUpgradeUITest, ClosingStopsARunningUpgradeWithItsCancelResult)
     ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
     EXPECT_EQ(Result(nRow)->text().toStdString(), "Upgrade is canceled.");
     EXPECT_EQ(pDevice->m_lUpgradeHandle.load(), 0);
+}
+
+// A header sort moves every row: a device's row, and a row's buttons, must follow.
+TEST_F(CDevUpgradeUITest, RowsAreFoundByDeviceAfterAHeaderSort)
+{
+    const QVector<IDevice*> vecBefore = m_pPage->Devices();
+    ASSERT_GT(vecBefore.size(), 2);
+    // IP, twice: descending.
+    m_pPage->SlotTableDeviveHeaderClicked(3);
+    m_pPage->SlotTableDeviveHeaderClicked(3);
+    const QVector<IDevice*> vecAfter = m_pPage->Devices();
+    ASSERT_NE(vecAfter, vecBefore);
+    for (int nRow = 0; nRow < vecAfter.size(); ++nRow)
+        EXPECT_EQ(m_pPage->FindRow(vecAfter[nRow]), nRow);
+    m_answerer.Queue(WritePackage("cam.bin", MODEL));
+    emit Cell(1, 7)->findChild<QToolButton*>("btnFolder")->clicked();
+    EXPECT_TRUE(FolderLabel(1)->text().endsWith("cam.bin"));
+    EXPECT_TRUE(FolderLabel(0)->text().isEmpty());
 }
 
 class CDevUpgradeUIDefaultFarmTest : public CDevUpgradeUITest
