@@ -1,5 +1,6 @@
 #include "CDeviceTestBase.h"
 
+#include "SessionCheck.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -25,13 +26,10 @@ void CDeviceTestBase::SetUp()
 void CDeviceTestBase::TearDown()
 {
     if (m_bManagerMade) {
-        // Every open session must belong to a listed device (the SDK's clean-up would hide a leak).
+        // Checked before the release: the SDK's clean-up would hide a leak.
         CDeviceManager::GetInstance()->WaitWorkersIdle(5000);
         QCoreApplication::processEvents();
-        int nHeld = 0;
-        for (IDevice* pDevice : CDeviceManager::GetInstance()->GetDeviceList())
-            nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
-        EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open on the simulated devices";
+        ExpectNoSessionLeftOpen(CDeviceManager::GetInstance());
     }
     ReleaseManager();
     BK_SimSetLocalAddresses(nullptr);

@@ -1,5 +1,7 @@
 #include "CDevListBookTestBase.h"
 
+#include "SessionCheck.h"
+
 #include "device/CDeviceManager.h"
 #include "foundation/CInitInfoCfg.h"
 #include "os/LocalAddresses.h"
@@ -51,11 +53,7 @@ void CDevListBookTestBase::TearDown()
     if (CDeviceManager* pManager = CDeviceManager::GetExisting()) {
         pManager->WaitWorkersIdle(5000);
         QCoreApplication::processEvents();
-        // Every open session must belong to a listed device.
-        int nHeld = 0;
-        for (IDevice* pDevice : pManager->GetDeviceList())
-            nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
-        EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open";
+        ExpectNoSessionLeftOpen(pManager);
         CDeviceManager::ReleaseInstance();
     }
     BK_SimSetLocalAddresses(nullptr);

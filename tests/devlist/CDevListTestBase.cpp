@@ -1,5 +1,6 @@
 #include "CDevListTestBase.h"
 
+#include "SessionCheck.h"
 #include "WaitUntil.h"
 
 #include "device/CDeviceManager.h"
@@ -37,10 +38,7 @@ void CDevListTestBase::TearDown()
     {
         m_pManager->WaitWorkersIdle(5000);
         QCoreApplication::processEvents();
-        int nHeld = 0;
-        for (IDevice* pDevice : m_pManager->GetDeviceList())
-            nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
-        EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open on the simulated devices";
+        ExpectNoSessionLeftOpen(m_pManager);
         CDeviceManager::ReleaseInstance();
         m_pManager = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "CShortSecondClock.h"
 #include "CVdTestBase.h"
 #include "InkContrast.h"
+#include "SessionCheck.h"
 #include "WaitUntil.h"
 
 #include "device/CDeviceManager.h"
@@ -103,10 +104,7 @@ protected:
         m_pWindow.reset();
         m_pManager->WaitWorkersIdle(5000);
         QCoreApplication::processEvents();
-        int nHeld = 0;
-        for (IDevice* pDevice : m_pManager->GetDeviceList())
-            nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
-        EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open on the simulated devices";
+        ExpectNoSessionLeftOpen(m_pManager);
         CDeviceManager::ReleaseInstance();
         BK_SimSetLocalAddresses(nullptr);
         SetLocalAddressProvider(nullptr);
