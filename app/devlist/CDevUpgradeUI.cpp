@@ -239,8 +239,7 @@ void CDevUpgradeUI::ClearRows()
     m_vecWidgetRows.clear();
     m_hashRows.clear();
     m_hashAddressRows.clear();
-    m_hashRowOf.clear();
-    m_bRowIndexStale = false;
+    m_rowLookup.Clear();
     m_nOrderedRows = 0;
     m_bFoundInOrder = true;
     m_pLastFound = nullptr;
@@ -270,14 +269,7 @@ IDevice* CDevUpgradeUI::RowDevice(int nRow) const
 int CDevUpgradeUI::FindRow(const IDevice* pDevice)
 {
     EnsureRowOrder();
-    if (m_bRowIndexStale) {
-        m_hashRowOf.clear();
-        m_hashRowOf.reserve(m_pTable->rowCount());
-        for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow)
-            m_hashRowOf.insert(RowDevice(nRow), nRow);
-        m_bRowIndexStale = false;
-    }
-    return m_hashRowOf.value(pDevice, -1);
+    return m_rowLookup.Find(pDevice, m_pTable->rowCount());
 }
 
 void CDevUpgradeUI::ScheduleRowOrder()
@@ -301,7 +293,6 @@ void CDevUpgradeUI::EnsureRowOrder()
         RenumberRows();
     }
     m_nOrderedRows = m_pTable->rowCount();
-    m_bRowIndexStale = true;
     ScheduleVisibleRowWidgets();
 }
 
@@ -494,7 +485,6 @@ void CDevUpgradeUI::ApplySort()
     m_pTable->horizontalHeader()->setSortIndicatorShown(true);
     m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn, eOrder);
     m_pTable->sortItems(m_nSortColumn, eOrder);
-    m_bRowIndexStale = true;
     RenumberRows();
     ScheduleVisibleRowWidgets();
 }
@@ -627,8 +617,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     if (m_vecWidgetRows.size() < EAGER_WIDGET_ROWS)
         EnsureRowWidgets(nRow, stEntry);
 
-    if (!m_bRowIndexStale)
-        m_hashRowOf.insert(pDevice, nRow);
+    m_rowLookup.Note(pDevice, nRow);
     if (pDevice->m_bIPConflict.load())
         MarkAddressRows(stEntry.strAddress);
     if (bInPlace) {

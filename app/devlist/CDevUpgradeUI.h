@@ -2,6 +2,7 @@
 
 #include "config/IAbstractUI.h"
 #include "device/DeviceRecords.h"
+#include "widgets/CRowLookup.h"
 
 #include <QHash>
 #include <QSet>
@@ -184,9 +185,8 @@ private:
     QHash<const IDevice*, ROW_ENTRY> m_hashRows;
     // Devices by the address text their row shows, for the shading of rows that share an address.
     QHash<QString, QVector<const IDevice*>> m_hashAddressRows;
-    // Row of each device; rebuilt on demand once rows have moved.
-    QHash<const IDevice*, int> m_hashRowOf;
-    bool m_bRowIndexStale = false;
+    // Row of each device; noted as rows are added, renewed by the lookup once rows have moved.
+    CRowLookup m_rowLookup{[this](int nRow) -> const void* { return RowDevice(nRow); }};
     // Rows [0, m_nOrderedRows) are in place; later ones were appended and wait for EnsureRowOrder.
     int m_nOrderedRows = 0;
     bool m_bOrderQueued = false;

@@ -2,6 +2,8 @@
 
 #include "VdProvix.h"
 
+#include "foundation/ThreadCpuTime.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,8 +12,6 @@
 #include <QTimer>
 
 #include <memory>
-
-#include <time.h>
 
 namespace {
 
@@ -30,12 +30,10 @@ QString PeakMemoryKiB()
     return QStringLiteral("0");
 }
 
-// CPU time of the calling thread: the GUI thread's work, whatever else the machine runs.
+// The GUI thread's own work, whatever else the machine runs.
 qint64 ThreadCpuMs()
 {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<qint64>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    return static_cast<qint64>(ThreadCpuSeconds() * 1000);
 }
 
 // The glib loop says it is about to block even with events still queued; Qt keeps no other way to ask.

@@ -1,20 +1,10 @@
 #include "GrowthExponent.h"
 
+#include "foundation/ThreadCpuTime.h"
+
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <limits>
-
-namespace {
-
-double ThreadCpuSeconds()
-{
-    timespec stNow{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &stNow);
-    return static_cast<double>(stNow.tv_sec) + static_cast<double>(stNow.tv_nsec) * 1e-9;
-}
-
-} // namespace
 
 double GrowthExponent(const std::function<void(int)>& fnPrepare, const std::function<void(int)>& fnRun, int nSmall,
                       int nLarge, int nRepeats)

@@ -1,3 +1,4 @@
+#include "foundation/ThreadCpuTime.h"
 #include "widgets/CLatestFrameSink.h"
 #include "widgets/QPlayWidget.h"
 #include "widgets/QVideoWidget.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -72,13 +72,6 @@ std::string SimPacket(uint32_t nFrame, uint16_t wWidth, uint16_t wHeight)
     std::memcpy(&strPacket[16], &wWidth, sizeof(wWidth));
     std::memcpy(&strPacket[18], &wHeight, sizeof(wHeight));
     return strPacket;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 // Counts the paints of one widget.
