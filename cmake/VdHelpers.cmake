@@ -14,6 +14,11 @@ function(vd_add_test area)
         VD_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     vd_warnings(${target})
     add_test(NAME ${target} COMMAND ${target})
+    set(asan_options "detect_leaks=0")
+    if(VD_SANITIZE)
+        # A callback that outlives the stack frame it writes into is reported, not left to corrupt a later one.
+        string(APPEND asan_options ":detect_stack_use_after_return=1")
+    endif()
     set_tests_properties(${target} PROPERTIES TIMEOUT 900
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=${asan_options};UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -178,14 +178,13 @@ TEST_F(BatchEngineTest, StopEndsAfterTheRowInProgressAndSaves)
     ASSERT_TRUE(BK_SimSetLatency("BATC0001", 300));
     const QString strPath = MakeBook(
         "stop.xlsx", Book({Sheet(MODIFY_IP, QJsonArray{Header(), IPRow("192.168.7.41", "TCP"), IPRow("192.168.7.42", "TCP")})}));
-    std::atomic<bool> bDone{false};
     // A stop asked for before the run does not end it.
     Engine()->StopBatch();
-    ASSERT_TRUE(Engine()->StartBatch(strPath, BATCH_OP_MODIFY_IP, [&bDone]() { bDone.store(true); }));
+    ASSERT_TRUE(StartRun(strPath, BATCH_OP_MODIFY_IP));
     EXPECT_FALSE(Engine()->StartBatch(strPath, BATCH_OP_MODIFY_IP, nullptr)) << "one run at a time";
     ASSERT_TRUE(WaitUntil([]() { return RequestLog().find("BATC0001") != std::string::npos; }));
     Engine()->StopBatch();
-    ASSERT_TRUE(WaitUntil([&bDone]() { return bDone.load(); }, 30000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 30000));
     EXPECT_EQ(Engine()->m_nResultCode, BATCH_RESULT_OK);
     const QJsonArray jsOut = SheetRows(strPath, MODIFY_IP);
     EXPECT_EQ(Cell(jsOut, 2, 9), QStringLiteral("Succeed."));
@@ -201,13 +200,12 @@ TEST_F(BatchEngineTest, FailedSaveKeepsTheResultsForAnotherFile)
         MakeBook("busy.xlsx", Book({Sheet(MODIFY_IP, QJsonArray{Header(), IPRow("192.168.7.41", "TCP")})}));
     const QFile::Permissions eOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     ASSERT_TRUE(QFile::setPermissions(strPath, eOwnerOnly));
-    std::atomic<bool> bDone{false};
-    ASSERT_TRUE(Engine()->StartBatch(strPath, BATCH_OP_MODIFY_IP, [&bDone]() { bDone.store(true); }));
+    ASSERT_TRUE(StartRun(strPath, BATCH_OP_MODIFY_IP));
     ASSERT_TRUE(WaitUntil([]() { return RequestLog().find("BATC0001") != std::string::npos; }));
     // The file is taken away while the row runs: a directory stands where the workbook was.
     ASSERT_TRUE(QFile::remove(strPath));
     ASSERT_TRUE(QDir().mkdir(strPath));
-    ASSERT_TRUE(WaitUntil([&bDone]() { return bDone.load(); }, 30000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 30000));
     EXPECT_EQ(Engine()->m_nResultCode, BATCH_RESULT_SAVE_FAILED);
     ASSERT_TRUE(Engine()->HasUnsavedResults());
     const QString strOther = AppDir() + "/saved-elsewhere.xlsx";

@@ -178,12 +178,11 @@ TEST_F(BatchUpgradeTest, StopMidRunCancelsWhatWasNotSent)
                                             UpgradeRow(80, m_strFirmware), UpgradeRow(80, m_strFirmware),
                                             UpgradeRow(80, m_strFirmware), UpgradeRow(80, m_strFirmware),
                                             UpgradeRow(80, m_strFirmware)});
-    std::atomic<bool> bDone{false};
-    ASSERT_TRUE(Engine()->StartBatch(strPath, BATCH_OP_UPGRADE, [&bDone]() { bDone.store(true); }));
+    ASSERT_TRUE(StartRun(strPath, BATCH_OP_UPGRADE));
     // Five sending, the sixth row waiting for a slot.
     ASSERT_TRUE(WaitUntil([]() { return CountOf(RequestLog(), "SendUpgrade|UPGB0080") == 5; }, 10000));
     Engine()->StopBatch();
-    ASSERT_TRUE(WaitUntil([&bDone]() { return bDone.load(); }, 10000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 10000));
     const QJsonArray jsOut = SheetRows(strPath, SHEET);
     for (int nRow = 2; nRow <= 6; ++nRow)
         EXPECT_EQ(Cell(jsOut, nRow, 7).toStdString(), "Upgrade is canceled.") << nRow;

@@ -94,11 +94,16 @@ QString CBatchTestBase::Cell(const QJsonArray& jsRows, int nRow, int nColumn)
     return jsRows.at(nRow - 1).toArray().at(nColumn - 1).toString();
 }
 
+bool CBatchTestBase::StartRun(const QString& strPath, ENUM_BATCH_OPS eOp)
+{
+    m_bRunDone = false;
+    return Engine()->StartBatch(strPath, eOp, [this]() { m_bRunDone.store(true); });
+}
+
 int CBatchTestBase::Run(const QString& strPath, ENUM_BATCH_OPS eOp)
 {
-    std::atomic<bool> bDone{false};
-    EXPECT_TRUE(Engine()->StartBatch(strPath, eOp, [&bDone]() { bDone.store(true); }));
-    EXPECT_TRUE(WaitUntil([&bDone]() { return bDone.load(); }, 60000));
+    EXPECT_TRUE(StartRun(strPath, eOp));
+    EXPECT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 60000));
     EXPECT_FALSE(Engine()->m_bBusy.load());
     return Engine()->m_nResultCode;
 }

@@ -71,8 +71,9 @@ TEST(EncodeConfigModelTest, BitRateListFollowsTheRangeAndChoosesCustomOrMidpoint
         EXPECT_EQ(stChoice.lstValues, c.lstValues);
         EXPECT_EQ(stChoice.bCustom, c.bCustom);
         EXPECT_EQ(stChoice.nSelected, c.nSelected);
-        if (c.bCustom)
+        if (c.bCustom) {
             EXPECT_EQ(stChoice.nCustomValue, c.nCustom);
+        }
     }
 }
 

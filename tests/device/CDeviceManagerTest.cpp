@@ -1,5 +1,6 @@
 #include "CDeviceTestBase.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -128,6 +129,7 @@ TEST_F(CDeviceManagerTest, DisconnectMarksTheDeviceOfflineAndTellsTheGui)
     std::atomic<int> nListenerHandle{0};
     std::atomic<bool> bListenerOffGui{false};
     QThread* pGui = QThread::currentThread();
+    CScopeExit clearListener([] { CDeviceManager::SetDisconnectListener(nullptr); });
     CDeviceManager::SetDisconnectListener([&, pGui](int nHandle) {
         nListenerHandle = nHandle;
         bListenerOffGui = QThread::currentThread() != pGui;
@@ -174,6 +176,15 @@ TEST_F(CDeviceManagerTest, DeletionDuringADisconnectCallbackLeavesTheCallbackNot
     std::condition_variable cv;
     bool bInCallback = false;
     bool bGo = false;
+    // On an early way out the held callback is let go before the listener is cleared.
+    CScopeExit clearListener([&] {
+        {
+            std::lock_guard<std::mutex> lock(mtx);
+            bGo = true;
+        }
+        cv.notify_all();
+        CDeviceManager::SetDisconnectListener(nullptr);
+    });
     CDeviceManager::SetDisconnectListener([&](int) {
         std::unique_lock<std::mutex> lock(mtx);
         bInCallback = true;

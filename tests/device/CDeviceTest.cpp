@@ -1,6 +1,7 @@
 #include "CDeviceTestBase.h"
 #include "CSteppingClock.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -94,6 +95,8 @@ TEST_F(CDeviceTest, ReleaseWaitsForThePreviewUserAndGivesUpAfterItsTimeLimit)
 {
     LoadFarm("farm-three-cameras-one-recorder.json");
     CSteppingClock clock;
+    // The fixture's clock comes back on every way out, before this one goes.
+    CScopeExit restoreClock([this] { SetClock(&m_clock); });
     SetClock(&clock);
     CDevice* pDevice = ListDevice("192.168.7.20", "02:10:00:00:00:01");
     ASSERT_NE(pDevice, nullptr);
@@ -113,13 +116,14 @@ TEST_F(CDeviceTest, ReleaseWaitsForThePreviewUserAndGivesUpAfterItsTimeLimit)
     clock.StepAt(100, [pDevice]() { pDevice->ReleasePreviewUser(pDevice->PreviewToken()); });
     EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
     EXPECT_FALSE(Manager()->ContainsDevice(pDevice));
-    SetClock(&m_clock);
 }
 
 TEST_F(CDeviceTest, ReleaseWaitsForConnectionCallbacks)
 {
     LoadFarm("farm-three-cameras-one-recorder.json");
     CSteppingClock clock;
+    // The fixture's clock comes back on every way out, before this one goes.
+    CScopeExit restoreClock([this] { SetClock(&m_clock); });
     SetClock(&clock);
     CDevice* pDevice = ListDevice("192.168.7.20", "02:10:00:00:00:01");
     ASSERT_NE(pDevice, nullptr);
@@ -136,7 +140,6 @@ TEST_F(CDeviceTest, ReleaseWaitsForConnectionCallbacks)
     });
     EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
     EXPECT_FALSE(Manager()->ContainsDevice(pDevice));
-    SetClock(&m_clock);
 }
 
 TEST_F(CDeviceTest, SecondReleaseOfAClaimedDeviceIsRefused)

@@ -203,9 +203,17 @@ TEST_F(DeviceInitTest, WorkerResultUpdatesTheRecordBeforeItsMessageArrives)
 {
     IDevice* pDevice = Listed(Local(31));
     ASSERT_NE(pDevice, nullptr);
+    bool bSeen = false;
     uint8_t byStateSeen = 0;
-    QObject::connect(Manager(), &CDeviceManager::SigHandleDeviceMessage, &m_receiver,
-                     [&byStateSeen](STMESSAGE stMsg) { byStateSeen = stMsg.pDevice->m_stSearchInfo.byInitState; },
+    // Declared after what the lambda writes, so the connection ends before they do.
+    QObject context;
+    QObject::connect(Manager(), &CDeviceManager::SigHandleDeviceMessage, &context,
+                     [&bSeen, &byStateSeen, pDevice](STMESSAGE stMsg) {
+                         if (stMsg.pDevice != pDevice || stMsg.nMsgType != MSG_INIT)
+                             return;
+                         byStateSeen = pDevice->m_stSearchInfo.byInitState;
+                         bSeen = true;
+                     },
                      Qt::QueuedConnection);
     ASSERT_TRUE(Manager()->RunWorker([pDevice]() {
         tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("Init-Pass-01");
@@ -213,6 +221,7 @@ TEST_F(DeviceInitTest, WorkerResultUpdatesTheRecordBeforeItsMessageArrives)
         pDevice->InitDevice(stAccount, false, false, EM_VIDEO_STANDARD_UNKNOWN, strErr);
     }));
     EXPECT_EQ(WaitInitMessage().nStatus, 0);
+    ASSERT_TRUE(WaitUntil([&bSeen]() { return bSeen; }));
     EXPECT_NE(byStateSeen & 3, 1) << "the GUI thread sees the device initialised when the message comes";
     EXPECT_TRUE(m_bAllOnGuiThread);
 }

@@ -1,6 +1,7 @@
 #include "CDeviceTestBase.h"
 #include "CSteppingClock.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -217,6 +218,8 @@ TEST_F(DeviceP2PLoginTest, OldDeviceWithoutInfoStillConnectsAndNoPasswordIsLogge
 TEST_F(DeviceP2PLoginTest, ChannelReadyAtTheLastPollIsUsedNeverReadyFailsAndCloses)
 {
     CSteppingClock clock;
+    // The fixture's clock comes back on every way out, before this one goes.
+    CScopeExit restoreClock([this] { SetClock(&m_clock); });
     SetClock(&clock);
     ASSERT_TRUE(BK_SimSetFailure(SERIAL, "P2P_QueryChannelStatus", P2P_ERR_CHANNEL_STATUS));
     clock.StepAt(20, []() { BK_SimSetFailure(SERIAL, "P2P_QueryChannelStatus", 0); });

@@ -1,5 +1,6 @@
 #include "CDeviceTestBase.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -89,6 +90,7 @@ TEST_F(DevicePreviewTest, FramesReachTheSinkAndFirstDataIsPostedOnce)
     ASSERT_NE(pDevice, nullptr);
     std::atomic<int> nFrames{0};
     std::atomic<int> nWidth{0};
+    CScopeExit clearSink([pDevice] { pDevice->SetPreviewFrameSink(nullptr); });
     pDevice->SetPreviewFrameSink([&](const BK_PLAY_FRAME_INFO& stFrame) {
         nWidth = stFrame.nWidth;
         ++nFrames;
@@ -113,7 +115,6 @@ TEST_F(DevicePreviewTest, FramesReachTheSinkAndFirstDataIsPostedOnce)
     EXPECT_EQ(nFrames.load(), nAtStop);
     // Many statistics callbacks ran, one message was posted.
     EXPECT_EQ(StreamStartedMessages(), 1u);
-    pDevice->SetPreviewFrameSink(nullptr);
 }
 
 TEST_F(DevicePreviewTest, SilentCameraStaysStalledAndPostsNothing)
@@ -177,6 +178,13 @@ TEST_F(DevicePreviewTest, ReleaseWaitsForARunningDecodeCallback)
     std::atomic<bool> bInSink{false};
     std::atomic<bool> bLeave{false};
     std::atomic<bool> bLeft{false};
+    // Until the device is deleted it holds the sink: on an early way out the sink is let go and removed.
+    CDevice* pSinkHolder = pDevice;
+    CScopeExit clearSink([&] {
+        bLeave = true;
+        if (pSinkHolder)
+            pSinkHolder->SetPreviewFrameSink(nullptr);
+    });
     pDevice->SetPreviewFrameSink([&](const BK_PLAY_FRAME_INFO&) {
         if (bLeft)
             return;
@@ -191,7 +199,10 @@ TEST_F(DevicePreviewTest, ReleaseWaitsForARunningDecodeCallback)
     EXPECT_FALSE(pDevice->WaitPreviewReleased());
     bLeave = true;
     ASSERT_TRUE(WaitUntil([&] { return bLeft.load(); }));
-    EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
+    const bool bDeleted = Manager()->DeleteDevice(pDevice);
+    EXPECT_TRUE(bDeleted);
+    if (bDeleted)
+        pSinkHolder = nullptr;
     EXPECT_TRUE(WaitUntil([] { return BK_SimGetSessionCount("SIMV3001") == 0; }));
 }
 

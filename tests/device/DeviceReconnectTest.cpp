@@ -1,5 +1,7 @@
 #include "CDeviceTestBase.h"
 
+#include "CScopeExit.h"
+
 #include "device/CDevice.h"
 
 #include "bksim.h"
@@ -59,10 +61,7 @@ TEST_F(DeviceReconnectTest, AReturnBeforeTheDropIsHandledKeepsNoLoggedOutHandle)
     std::mutex mtx;
     std::condition_variable cv;
     bool bReturned = false;
-    struct LISTENER_GUARD
-    {
-        ~LISTENER_GUARD() { CDeviceManager::SetDisconnectListener(nullptr); }
-    } guard;
+    CScopeExit clearListener([] { CDeviceManager::SetDisconnectListener(nullptr); });
     CDeviceManager::SetDisconnectListener([&](int) {
         std::unique_lock<std::mutex> lock(mtx);
         cv.wait_for(lock, std::chrono::seconds(5), [&]() { return bReturned; });

@@ -82,6 +82,9 @@ protected:
         std::sort(vecIPs.begin(), vecIPs.end());
         return vecIPs;
     }
+
+    // Written from the search thread; a member, as the connection lives with the manager until TearDown.
+    std::atomic<int> m_nRefused{0};
 };
 
 TEST_F(DeviceSearchTest, ForeignBrandPrefixIsTheOneOfTheFarms)
@@ -233,18 +236,17 @@ TEST_F(DeviceSearchTest, StopEndsTheSearchBeforeItsNextRequest)
 TEST_F(DeviceSearchTest, SecondSearchIsRefusedWithoutASignal)
 {
     LoadFarm("farm-unicast-wide-range.json");
-    std::atomic<int> nRefused{0};
     QObject::connect(Manager(), &CDeviceManager::SigInsertDevice, Manager(),
-                     [this, &nRefused](IDevice*) {
+                     [this](IDevice*) {
                          if (!Manager()->SearchDevice(SF_SEARCH_UNICAST, 1, "192.168.7.10", true))
-                             ++nRefused;
+                             ++m_nRefused;
                      },
                      Qt::DirectConnection);
     ASSERT_TRUE(Manager()->StartSearchThread(SF_SEARCH_UNICAST, 20, "192.168.7.1", false));
     ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
     ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(nRefused.load(), 1);
+    EXPECT_EQ(m_nRefused.load(), 1);
     EXPECT_EQ(m_vecFinished.size(), 1u);
     EXPECT_FALSE(Manager()->IsSearching());
 }

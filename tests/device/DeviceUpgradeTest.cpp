@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,19 +219,24 @@ TEST_F(DeviceUpgradeTest, StopWhileSendingEndsWithStatus11AndNoLaterProgress)
     CDevice* pDevice = ListDevice(45);
     ASSERT_NE(pDevice, nullptr);
     const std::string strPackage = WritePackage("good.bin", MODEL, "3.0");
-    std::atomic<bool> bResult{true};
-    std::atomic<bool> bDone{false};
-    ASSERT_TRUE(Manager()->RunWorker([&]() {
-        bResult = pDevice->UpgradeDevice(strPackage);
-        bDone = true;
+    // Shared with the worker, which may run on after an early end of the test.
+    struct UPGRADE_RUN
+    {
+        std::atomic<bool> bResult{true};
+        std::atomic<bool> bDone{false};
+    };
+    const auto pRun = std::make_shared<UPGRADE_RUN>();
+    ASSERT_TRUE(Manager()->RunWorker([pDevice, strPackage, pRun]() {
+        pRun->bResult = pDevice->UpgradeDevice(strPackage);
+        pRun->bDone = true;
     }));
     ASSERT_TRUE(WaitUntil([&]() { return pDevice->m_nSendPhase.load() == 1 && pDevice->m_bUpgrading.load(); }));
     // As the page does: the flag, then the stop.
     pDevice->m_bStopUpgrade = true;
     EXPECT_TRUE(pDevice->StopUpgrade());
     EXPECT_EQ(pDevice->m_lUpgradeHandle.load(), 0);
-    ASSERT_TRUE(WaitUntil([&]() { return bDone.load(); }));
-    EXPECT_FALSE(bResult.load());
+    ASSERT_TRUE(WaitUntil([&]() { return pRun->bDone.load(); }));
+    EXPECT_FALSE(pRun->bResult.load());
     const std::vector<STMESSAGE> vecMessages = UpgradeMessages(pDevice);
     ASSERT_FALSE(vecMessages.empty());
     EXPECT_EQ(FinalStatuses(vecMessages), std::vector<int>{11});

@@ -1,5 +1,6 @@
 #include "CDeviceTestBase.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "devlist/CDevInitUI.h"
@@ -426,6 +427,8 @@ TEST_F(CDevInitUITest, WorkersThatCannotStartStillEndTheBatch)
     for (int i = 0; i < 7; ++i)
         AddListed({40 + i});
     int nAsked = 0;
+    // Starts still pending after an early end of the test find the wizard's own starter.
+    CScopeExit restoreStarter([this] { m_pDlg->SetWorkerStarter(nullptr); });
     m_pDlg->SetWorkerStarter([&nAsked](std::function<void()>) {
         ++nAsked;
         return false;

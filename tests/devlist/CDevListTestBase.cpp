@@ -33,6 +33,7 @@ void CDevListTestBase::SetUp()
 void CDevListTestBase::TearDown()
 {
     m_pWindow.reset();
+    // Signals still queued arrive below; the page's handlers skip them once it is gone.
     m_pPage = nullptr;
     if (m_pManager)
     {
@@ -79,6 +80,8 @@ void CDevListTestBase::ShowPageAndSearch()
     // As the main window: found devices take the search credentials, then join the table.
     QObject::connect(m_pManager, &CDeviceManager::SigInsertDevice, &m_receiver,
                      [this](IDevice* pDevice) {
+                         if (!m_pPage)
+                             return;
                          if (!pDevice->m_bManualAdd)
                          {
                              std::strncpy(pDevice->m_szUserName, "admin", sizeof(pDevice->m_szUserName) - 1);
@@ -88,10 +91,14 @@ void CDevListTestBase::ShowPageAndSearch()
                      },
                      Qt::QueuedConnection);
     QObject::connect(m_pManager, &CDeviceManager::SigUpdateDevice, &m_receiver,
-                     [this](IDevice* pDevice) { m_pPage->UpdateDevice(pDevice); }, Qt::QueuedConnection);
+                     [this](IDevice* pDevice) {
+                         if (m_pPage)
+                             m_pPage->UpdateDevice(pDevice);
+                     },
+                     Qt::QueuedConnection);
     QObject::connect(m_pManager, &CDeviceManager::SigHandleDeviceMessage, &m_receiver,
                      [this](STMESSAGE stMsg) {
-                         if (m_pManager->ContainsDevice(stMsg.pDevice) || !stMsg.pDevice)
+                         if (m_pPage && (m_pManager->ContainsDevice(stMsg.pDevice) || !stMsg.pDevice))
                              m_pPage->HandleDeviceMessage(stMsg);
                      },
                      Qt::QueuedConnection);
@@ -100,13 +107,14 @@ void CDevListTestBase::ShowPageAndSearch()
         RebuildTable();
     });
 
-    bool bFinished = false;
-    QObject::connect(m_pManager, &CDeviceManager::SigSearchFinished, &m_receiver, [&bFinished](bool) {
-        bFinished = true;
+    // A fixture member: the connection lives as long as m_receiver, and later searches of the test end here too.
+    m_bSearchFinished = false;
+    QObject::connect(m_pManager, &CDeviceManager::SigSearchFinished, &m_receiver, [this](bool) {
+        m_bSearchFinished = true;
     }, Qt::QueuedConnection);
     m_pPage->DoCommand("Refresh", QVariant(QString()));
     ASSERT_TRUE(m_pManager->StartSearchThread(SF_SEARCH_BROADCAST, 0, "", false));
-    ASSERT_TRUE(WaitUntil([&bFinished] { return bFinished; }, 10000));
+    ASSERT_TRUE(WaitUntil([this] { return m_bSearchFinished; }, 10000));
     QCoreApplication::processEvents();
     ASSERT_EQ(m_pPage->Table()->rowCount(), static_cast<int>(m_pManager->GetDeviceList().size()));
 }

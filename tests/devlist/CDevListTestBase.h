@@ -64,5 +64,6 @@ protected:
     CTestDevManagerHost m_host;
     QObject m_receiver;
     int m_nDeleteSignals = 0;
+    bool m_bSearchFinished = false;
     QLocale m_localeBefore;
 };

@@ -80,7 +80,9 @@ protected:
     {
         bool bDriven = false;
         CDevInitUI* pDlg = m_pPage->InitDlg();
-        QTimer::singleShot(0, pDlg, [&bDriven, pDlg, fnDrive]() {
+        // The timer dies with this context if no wizard loop ran it.
+        QObject context;
+        QTimer::singleShot(0, &context, [&bDriven, pDlg, fnDrive]() {
             fnDrive(pDlg);
             bDriven = true;
             if (pDlg->isVisible())

@@ -47,7 +47,9 @@ protected:
     void AddThroughPage(const char* szIP, const char* szPort, const char* szUser, const char* szPassword)
     {
         bool bRan = false;
-        QTimer::singleShot(0, Dialog(), [&]() {
+        // The timer dies with this context if no dialog loop ran it.
+        QObject context;
+        QTimer::singleShot(0, &context, [&]() {
             bRan = Dialog()->isVisible();
             Fill(szIP, szPort, szUser, szPassword);
             Dialog()->OKButton()->click();

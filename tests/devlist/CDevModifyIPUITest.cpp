@@ -78,7 +78,9 @@ TEST_F(CDevModifyIPUITest, ChecksTheSettingsBeforeItEmits)
     QWidget parent;
     auto* pDlg = new CDevModifyIPUI(&parent);
     EMITTED stEmitted;
-    QObject::connect(pDlg, &CDevModifyIPUI::SigModifyIPs,
+    // The dialog outlives stEmitted; the connection ends with this context first.
+    QObject context;
+    QObject::connect(pDlg, &CDevModifyIPUI::SigModifyIPs, &context,
                      [&](QString strIP, QString strMask, QString strGateway, bool bSameIP, bool bDhcp) {
                          ++stEmitted.nCount;
                          stEmitted.strIP = strIP;
@@ -164,7 +166,9 @@ protected:
     {
         CDevModifyIPUI* pDlg = m_pPage->ModifyIPDlg();
         bool bAnswered = false;
-        QTimer::singleShot(0, pDlg, [&]() {
+        // The timer dies with this context if no dialog loop ran it.
+        QObject context;
+        QTimer::singleShot(0, &context, [&bAnswered, pDlg, szIP, bSameIP]() {
             bAnswered = pDlg->isVisible();
             pDlg->StaticButton()->click();
             pDlg->SameIPBox()->setChecked(bSameIP);

@@ -1,5 +1,6 @@
 #include "CSimTestBase.h"
 
+#include "CScopeExit.h"
 #include "WaitUntil.h"
 
 #include "SimFirmwarePackage.h"
@@ -136,15 +137,21 @@ TEST_F(CSimBatchContractTest, UpgradeReportsProgressOnAnSdkThreadUntilItsEnd)
     const BK_HANDLE lLogin = LoginPlain("192.168.50.5", 37777, "admin", "Pass-1234");
     ASSERT_NE(lLogin, 0);
     UPGRADE_SEEN seen;
-    const BK_HANDLE lUpgrade =
+    BK_HANDLE lUpgrade =
         BK_StartUpgrade(lLogin, BK_UPGRADE_TYPE_FIRMWARE, strPath.toStdString().c_str(), OnUpgrade, &seen);
     ASSERT_NE(lUpgrade, 0);
+    // No report reaches seen after the stop, also when a check below ends the test early.
+    CScopeExit stopUpgrade([&lUpgrade] {
+        if (lUpgrade != 0)
+            BK_StopUpgrade(lUpgrade);
+    });
     ASSERT_TRUE(BK_SendUpgrade(lUpgrade));
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard<std::mutex> lock(seen.mutex);
         return !seen.vecReports.empty() && seen.vecReports.back() == std::make_pair(0, -1);
     }, 5000));
     EXPECT_TRUE(BK_StopUpgrade(lUpgrade));
+    lUpgrade = 0;
     std::lock_guard<std::mutex> lock(seen.mutex);
     // Send progress against the file size first, then the device's percentages.
     EXPECT_EQ(seen.vecReports.front().first, static_cast<int32_t>(vecBytes.size()));

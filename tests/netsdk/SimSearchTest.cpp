@@ -1,5 +1,7 @@
 #include "CSimTestBase.h"
 
+#include "CScopeExit.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -119,12 +121,18 @@ TEST_F(CSimSearchTest, DeviceGoingOfflineBeforeItsAnswerIsNotFound)
     };
     stIn.pUserData = &stAnswers;
     BK_OUT_START_SEARCH stOut{sizeof(stOut)};
-    const BK_HANDLE lHandle = BK_StartSearchDevices(&stIn, &stOut);
+    BK_HANDLE lHandle = BK_StartSearchDevices(&stIn, &stOut);
     ASSERT_NE(lHandle, 0);
+    // No answer reaches stAnswers after the stop, also when a check below ends the test early.
+    CScopeExit stopSearch([&lHandle] {
+        if (lHandle != 0)
+            BK_StopSearchDevices(lHandle);
+    });
     ASSERT_TRUE(BK_SimSetDeviceOnline("B", false));
     // Wait past B's latency, as the program's 5 s listening does.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(BK_StopSearchDevices(lHandle));
+    lHandle = 0;
     std::lock_guard<std::mutex> lock(stAnswers.mutex);
     ASSERT_EQ(stAnswers.vecRecords.size(), 1u);
     EXPECT_STREQ(stAnswers.vecRecords[0].szSerialNo, "A");

@@ -115,7 +115,9 @@ TEST_F(CSDCardInfoUITest, RefreshWithoutAReaderSaysSoAfterThreeSeconds)
 {
     Plug(R"({"kind": "plain"})");
     QString strSecondAnswer;
-    QTimer::singleShot(0, Page(), [&] {
+    // Runs inside the first refresh's wait; dies with this context if that wait never runs it.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         Page()->DoCommand("Refresh", QVariant(QString()));
         strSecondAnswer = Page()->NotifyDlg()->Message();
     });

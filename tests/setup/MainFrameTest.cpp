@@ -102,7 +102,9 @@ TEST_F(MainFrameTest, CloseButtonGoesThroughThePage)
     PageBase* pPage = frame.CurrentPage();
     ASSERT_NE(pPage, nullptr);
     bool bClosed = false;
-    QObject::connect(pPage, &PageBase::SignalPageClose, [&] { bClosed = true; });
+    // The page outlives bClosed; the connection ends with this context first.
+    QObject context;
+    QObject::connect(pPage, &PageBase::SignalPageClose, &context, [&] { bClosed = true; });
 
     // The page asks first; Cancel keeps the wizard open.
     m_answerer.Queue("Cancel");

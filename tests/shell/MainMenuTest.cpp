@@ -104,8 +104,10 @@ TEST_F(MainMenuTest, AboutAndSettingsOpenModalCentredOnTheWindow)
         QString strClass;
         QPoint ptCentre;
         bool bModal = false;
-        // The dialog runs its own loop; this looks at it and closes it from inside that loop.
-        QTimer::singleShot(0, [&] {
+        // The dialog runs its own loop; this looks at it and closes it from inside that loop. The timer dies
+        // with this context if no loop ran it.
+        QObject context;
+        QTimer::singleShot(0, &context, [&] {
             QWidget* pDialog = QApplication::activeModalWidget();
             if (!pDialog)
                 return;

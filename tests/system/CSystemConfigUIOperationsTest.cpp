@@ -195,7 +195,8 @@ TEST_F(CSystemConfigUIOperationsTest, EightDevicesRunAtMostFiveAtOnce)
     Check({11, 12, 13, 14, 15, 16, 17, 18});
     m_pPage->editDevName->setText("Yard");
     int nBusyAtFirstRound = -1;
-    QTimer::singleShot(0, m_pPage, [&] { nBusyAtFirstRound = m_pPage->m_nRunningOps; });
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { nBusyAtFirstRound = m_pPage->m_nRunningOps; });
     m_pPage->btnSaveDevName->click();
     EXPECT_EQ(nBusyAtFirstRound, 8);
     // A press while the devices run is refused.
