@@ -295,10 +295,6 @@
         <translation>远程</translation>
     </message>
     <message>
-        <source>Channel</source>
-        <translation>通道</translation>
-    </message>
-    <message>
         <source>Main Stream</source>
         <translation>主码流</translation>
     </message>

@@ -4,10 +4,6 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>System Error.</source>
-        <translation>系统错误。</translation>
-    </message>
-    <message>
         <source>%1 is already running</source>
         <translation>%1 已在运行</translation>
     </message>

@@ -24,10 +24,6 @@
         <translation>密码</translation>
     </message>
     <message>
-        <source>Batch</source>
-        <translation>批量</translation>
-    </message>
-    <message>
         <source>You have selected %1 device(s).</source>
         <translation>您已选择 %1 台设备。</translation>
     </message>
@@ -288,16 +284,8 @@
         <translation>配置文件</translation>
     </message>
     <message>
-        <source>Import</source>
-        <translation>导入</translation>
-    </message>
-    <message>
         <source>Export</source>
         <translation>导出</translation>
-    </message>
-    <message>
-        <source>Modify Password</source>
-        <translation>修改密码</translation>
     </message>
     <message>
         <source>Old Password</source>
@@ -332,34 +320,6 @@
         <translation>打开</translation>
     </message>
     <message>
-        <source>Operation Type</source>
-        <translation>操作类型</translation>
-    </message>
-    <message>
-        <source>Batch Modify IP</source>
-        <translation>批量修改IP</translation>
-    </message>
-    <message>
-        <source>Generate Password</source>
-        <translation>生成密码</translation>
-    </message>
-    <message>
-        <source>Add to Allowlist</source>
-        <translation>加入允许名单</translation>
-    </message>
-    <message>
-        <source>Add to Blocklist</source>
-        <translation>加入禁止名单</translation>
-    </message>
-    <message>
-        <source>Encode Configure</source>
-        <translation>编码配置</translation>
-    </message>
-    <message>
-        <source>Configure</source>
-        <translation>配置</translation>
-    </message>
-    <message>
         <source>GB28181 Configure</source>
         <translation>GB28181配置</translation>
     </message>
@@ -382,10 +342,6 @@
     <message>
         <source>(Including Language, Video Standard, Time zone)</source>
         <translation>(包括语言、视频制式、时区)</translation>
-    </message>
-    <message>
-        <source>Parameter is not set.</source>
-        <translation>参数未设置。</translation>
     </message>
     <message>
         <source>Setting up. Please wait...</source>
@@ -1046,8 +1002,6 @@
     <message>
         <source>Failed to save the export index %1.</source>
         <translation>保存导出索引文件 %1 失败。</translation>
-    </message>
-    <message>
     </message>
     <message>
         <source>Failed to read file data.</source>
