@@ -10,7 +10,8 @@ class CLookupWork final
 public:
     struct COUNTS
     {
-        // A device's place compared with a tree child, a table row or another cell (sorts included).
+        // A device's place compared with a tree child, a table row or another cell (sorts and a page's
+        // ordering of its rows included).
         qint64 nComparisons = 0;
         // Rows read to find the row a device already has.
         qint64 nRowsVisited = 0;
