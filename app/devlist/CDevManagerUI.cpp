@@ -19,6 +19,7 @@
 #include "foundation/ResultTexts.h"
 #include "foundation/TextChecks.h"
 #include "foundation/UrlSeam.h"
+#include "widgets/CLookupWork.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/CResultDetailsDlg.h"
 #include "widgets/ResultCellText.h"
@@ -469,21 +470,27 @@ int CDevManagerUI::FindInsertRow(const QString& strType, const QString& strIP) c
     {
         for (int i = 0; i < nRows; ++i)
         {
+            CLookupWork::AddComparisons(1);
             if (!IsManualRow(m_pTable, i) && GoesBeforeRow(m_pTable, i, strType, strIP))
                 return i;
         }
         return nRows;
     }
     // The rows are in that order already: halving finds the same first row as the walk does. The cells compare
-    // by their kept keys (the type cell holds the device's display type), the same order as the texts.
+    // by their kept keys (the type cell holds the device's display type), the same order as the texts, and
+    // count their comparisons themselves.
     int nLow = 0;
     while (nLow < nRows && IsManualRow(m_pTable, nLow))
+    {
+        CLookupWork::AddComparisons(1);
         ++nLow;
+    }
     int nHigh = nRows;
     // Devices arriving in table order (a filter fills the table so, a sweep answers by address) belong below
     // the last row: one comparison of plain texts instead of a halving with collation keys.
     if (nLow < nRows)
     {
+        CLookupWork::AddComparisons(1);
         const QTableWidgetItem* pLastType = m_pTable->item(nRows - 1, COL_TYPE);
         const QTableWidgetItem* pLastIP = m_pTable->item(nRows - 1, COL_IP);
         if (pLastType && pLastIP)

@@ -14,6 +14,7 @@
 #include "foundation/AddressHelpers.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/TextChecks.h"
+#include "widgets/CLookupWork.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QElidedLabel.h"
 
@@ -299,6 +300,8 @@ void CDevUpgradeUI::EnsureRowOrder()
 void CDevUpgradeUI::OrderUnsortedRows()
 {
     const int nRows = m_pTable->rowCount();
+    // Every row's place is reckoned again: a run per device would show as work growing with their square.
+    CLookupWork::AddComparisons(nRows);
     // Display types are few: ranked once by collation, equal ones sharing a rank as they compare equal.
     std::map<std::string, int> mapTypes;
     std::vector<ORDER_KEY> vecKeys(static_cast<size_t>(nRows));

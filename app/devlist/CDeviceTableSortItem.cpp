@@ -3,6 +3,7 @@
 #include "DeviceTableSort.h"
 
 #include "foundation/AddressHelpers.h"
+#include "widgets/CLookupWork.h"
 
 #include <QCollator>
 
@@ -113,6 +114,7 @@ const CDeviceTableSortItem::SORT_KEY& CDeviceTableSortItem::Key(int nGeneration)
 
 bool CDeviceTableSortItem::operator<(const QTableWidgetItem& other) const
 {
+    CLookupWork::AddComparisons(1);
     const auto* pOther = dynamic_cast<const CDeviceTableSortItem*>(&other);
     if (!pOther || pOther->m_nSortKind != m_nSortKind)
         return LessThanByKind(m_nSortKind, *this, other);

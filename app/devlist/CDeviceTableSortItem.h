@@ -17,8 +17,8 @@ enum DEVICE_SORT_KIND
 };
 
 // A device table cell that sorts by its column's kind instead of by plain text. A sort of thousands of rows
-// compares each cell many times, so the cell keeps its number or collation key until its texts change.
-// GUI thread only.
+// compares each cell many times, so the cell keeps its number or collation key until its texts change. Its
+// comparisons count in CLookupWork. GUI thread only.
 class CDeviceTableSortItem : public QTableWidgetItem
 {
 public:

@@ -3,10 +3,12 @@
 #include "VdProvix.h"
 
 #include "foundation/ThreadCpuTime.h"
+#include "widgets/CLookupWork.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTextStream>
 #include <QTimer>
@@ -45,6 +47,27 @@ bool HasPendingEvents()
     QT_WARNING_POP
 }
 
+// Counts the widgets made on the GUI thread: each one is sent a Create event once, while it is constructed.
+class CWidgetCounter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    qint64 Count() const { return m_nCount; }
+    void Reset() { m_nCount = 0; }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Create && pWatched->isWidgetType())
+            ++m_nCount;
+        return false;
+    }
+
+private:
+    qint64 m_nCount = 0;
+};
+
 struct SEARCH_TIMING
 {
     QElapsedTimer clock;
@@ -53,7 +76,16 @@ struct SEARCH_TIMING
     qint64 nEndMs = -1;
     bool bDone = false;
     QMetaObject::Connection idle;
+    CWidgetCounter* pWidgets = nullptr; // child of the window
 };
+
+// From the search's start the lookups' work and the widgets made are counted afresh.
+void StartCounting(SEARCH_TIMING& stTiming)
+{
+    stTiming.nStartCpuMs = ThreadCpuMs();
+    stTiming.pWidgets->Reset();
+    CLookupWork::Reset();
+}
 
 } // namespace
 
@@ -64,17 +96,19 @@ void ScheduleSearchTiming(VdProvix* pWindow)
         return;
     auto pTiming = std::make_shared<SEARCH_TIMING>();
     pTiming->clock.start();
+    pTiming->pWidgets = new CWidgetCounter(pWindow);
+    qApp->installEventFilter(pTiming->pWidgets);
     // The window starts its first search while it is built, before this is called.
     if (pWindow->IsSearching()) {
         pTiming->nStartMs = 0;
-        pTiming->nStartCpuMs = ThreadCpuMs();
+        StartCounting(*pTiming);
     }
     auto* pPoll = new QTimer(pWindow);
     QObject::connect(pPoll, &QTimer::timeout, pWindow, [pWindow, pPoll, pTiming, strFile] {
         if (pTiming->nStartMs < 0) {
             if (pWindow->IsSearching()) {
                 pTiming->nStartMs = pTiming->clock.elapsed();
-                pTiming->nStartCpuMs = ThreadCpuMs();
+                StartCounting(*pTiming);
             }
             return;
         }
@@ -92,6 +126,7 @@ void ScheduleSearchTiming(VdProvix* pWindow)
                 QObject::disconnect(pTiming->idle);
                 const qint64 nIdleMs = pTiming->clock.elapsed();
                 const qint64 nGuiCpuMs = ThreadCpuMs() - pTiming->nStartCpuMs;
+                const CLookupWork::COUNTS stWork = CLookupWork::Counts();
                 QFile file(strFile);
                 if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                     QTextStream out(&file);
@@ -99,7 +134,10 @@ void ScheduleSearchTiming(VdProvix* pWindow)
                         << "end_to_idle_ms " << (nIdleMs - pTiming->nEndMs) << "\n"
                         << "start_to_idle_ms " << (nIdleMs - pTiming->nStartMs) << "\n"
                         << "gui_cpu_ms " << nGuiCpuMs << "\n"
-                        << "vmhwm_kib " << PeakMemoryKiB() << "\n";
+                        << "vmhwm_kib " << PeakMemoryKiB() << "\n"
+                        << "comparisons " << stWork.nComparisons << "\n"
+                        << "rows_visited " << stWork.nRowsVisited << "\n"
+                        << "widgets_made " << pTiming->pWidgets->Count() << "\n";
                 }
                 QTimer::singleShot(0, pWindow, &QWidget::close);
             });

@@ -1,5 +1,7 @@
 #include "CDeviceTreeIndex.h"
 
+#include "CLookupWork.h"
+
 #include "foundation/AddressHelpers.h"
 
 #include <QAbstractItemModel>
@@ -95,6 +97,7 @@ QTreeWidgetItem* CDeviceTreeIndex::Group(const QString& strType, bool bCheckBox)
         pGroup->setCheckState(0, Qt::Unchecked);
     int nAt = m_pTree->topLevelItemCount();
     for (int i = 0; i < m_pTree->topLevelItemCount(); ++i) {
+        CLookupWork::AddComparisons(1);
         if (NumericCollator().compare(m_pTree->topLevelItem(i)->text(0), strType) > 0) {
             nAt = i;
             break;
@@ -120,6 +123,7 @@ int CDeviceTreeIndex::InsertPosition(const QTreeWidgetItem* pGroup, const GROUP_
         int nHigh = nCount;
         while (nLow < nHigh) {
             const int nMid = nLow + (nHigh - nLow) / 2;
+            CLookupWork::AddComparisons(1);
             const SORT_KEY& stChild = ItemKey(pGroup->child(nMid));
             if (stChild.bManual || !KeyLess(stKey, stChild))
                 nLow = nMid + 1;
@@ -129,6 +133,7 @@ int CDeviceTreeIndex::InsertPosition(const QTreeWidgetItem* pGroup, const GROUP_
         return nLow;
     }
     for (int i = 0; i < nCount; ++i) {
+        CLookupWork::AddComparisons(1);
         const SORT_KEY& stChild = ItemKey(pGroup->child(i));
         if (!stChild.bManual && KeyLess(stKey, stChild))
             return i;

@@ -10,8 +10,9 @@ class QTreeWidgetItem;
 // Places and finds the items of a two-level device tree (one group per type text, a device item per device)
 // the way the device pages order them: groups in numeric collation order; in a group, a device added by hand
 // first, any other before the first child not added by hand whose sort text compares greater, else last.
-// While a group is known to be in that order the place is found by halving instead of walking the group.
-// A child of the tree it serves; the tree's clear() empties it. GUI thread only.
+// While a group is known to be in that order the place is found by halving instead of walking the group; the
+// children compared count in CLookupWork. A child of the tree it serves; the tree's clear() empties it.
+// GUI thread only.
 class CDeviceTreeIndex final : public QObject
 {
     Q_OBJECT

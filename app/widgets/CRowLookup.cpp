@@ -1,5 +1,7 @@
 #include "CRowLookup.h"
 
+#include "CLookupWork.h"
+
 #include <utility>
 
 CRowLookup::CRowLookup(std::function<const void*(int)> fnRowKey)
@@ -15,9 +17,11 @@ int CRowLookup::Find(const void* pKey, int nRowCount) const
     const auto it = m_mapRows.find(pKey);
     if (it == m_mapRows.end())
         return -1;
+    CLookupWork::AddRowsVisited(1);
     if (it->second < nRowCount && m_fnRowKey(it->second) == pKey)
         return it->second;
     m_mapRows.clear();
+    CLookupWork::AddRowsVisited(nRowCount);
     // Bottom up, so that the first row of a key wins.
     for (int nRow = nRowCount - 1; nRow >= 0; --nRow) {
         if (const void* pRowKey = m_fnRowKey(nRow))

@@ -5,7 +5,8 @@
 
 // Finds the row of a table that holds a key (a device) without walking the table for each key. Rows move
 // (inserts above, sorts, removals), so the row noted for a key counts only while that row still holds the key;
-// otherwise one walk notes every row again. Every row that gets a key must be noted. GUI thread only.
+// otherwise one walk notes every row again. Every row that gets a key must be noted. The rows it reads count in
+// CLookupWork. GUI thread only.
 class CRowLookup final
 {
 public:

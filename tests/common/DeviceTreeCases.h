@@ -1,12 +1,11 @@
 #pragma once
 
 // Checks shared by both device trees (configuration and system pages), run against either page through its
-// insert and update calls: the order a group's devices take, as one table of steps, and how the cost of
-// filling a tree grows with the number of devices.
-
-#include "GrowthExponent.h"
+// insert and update calls: the order a group's devices take, as one table of steps, and how many children
+// are compared to fill a tree.
 
 #include "device/CDevice.h"
+#include "widgets/CLookupWork.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,30 +139,35 @@ inline QStringList ChildTexts(const QTreeWidget* pTree)
     return lstTexts;
 }
 
-// The growth exponent of filling the tree with n devices and expanding it, from n/4 to n devices found in
-// address order (each one goes last, the longest walk a group could take).
-inline double FillGrowthExponent(const PAGE_CALLS& stPage, QTreeWidget* pTree, int nLarge)
+// Filling a tree with n devices places each by halving its group: about log2 n comparisons per device. A walk
+// of the group per device compares about n / 2 children for each, far above this bound.
+inline qint64 FillComparisonBound(int nDevices)
+{
+    return static_cast<qint64>(2.0 * nDevices * std::log2(static_cast<double>(nDevices)));
+}
+
+// The children compared to fill the tree with n devices found in address order (each one goes last, the
+// longest walk a group could take), checking that every device is listed.
+inline qint64 FillComparisons(const PAGE_CALLS& stPage, QTreeWidget* pTree, int nDevices)
 {
     std::vector<std::unique_ptr<CDevice>> vecDevices;
-    for (int i = 0; i < nLarge; ++i) {
+    for (int i = 0; i < nDevices; ++i) {
         vecDevices.push_back(std::make_unique<CDevice>());
         vecDevices.back()->m_strKey =
             "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ":37777";
         vecDevices.back()->m_strDevType = i % 5 ? "IPC" : "NVR";
     }
-    const double dExponent = GrowthExponent([&](int) { stPage.fnClear(); },
-                                            [&](int n) {
-                                                for (int i = 0; i < n; ++i)
-                                                    stPage.fnInsert(vecDevices[static_cast<size_t>(i)].get());
-                                                pTree->expandAll();
-                                            },
-                                            nLarge / 4, nLarge);
+    stPage.fnClear();
+    CLookupWork::Reset();
+    for (const std::unique_ptr<CDevice>& pDevice : vecDevices)
+        stPage.fnInsert(pDevice.get());
+    const qint64 nCompared = CLookupWork::Counts().nComparisons;
     int nListed = 0;
     for (int i = 0; i < pTree->topLevelItemCount(); ++i)
         nListed += pTree->topLevelItem(i)->childCount();
-    EXPECT_EQ(nListed, nLarge);
+    EXPECT_EQ(nListed, nDevices);
     stPage.fnClear();
-    return dExponent;
+    return nCompared;
 }
 
 } // namespace DeviceTreeCases

@@ -365,6 +365,9 @@ TEST_F(CDeviceConfigUITest, FillingTheTreeGrowsLinearly)
     const DeviceTreeCases::PAGE_CALLS stPage{[&] { frame.DoCommand("Filter", QVariant(QString())); },
                                              [&](IDevice* pDevice) { frame.InsertDevice(pDevice); }, nullptr,
                                              nullptr};
-    // Linear filling gives about 1, a walk of the group per device about 2.
-    EXPECT_LT(DeviceTreeCases::FillGrowthExponent(stPage, frame.DeviceTree(), 8000), 1.5);
+    const int nDevices = 8000;
+    const qint64 nCompared = DeviceTreeCases::FillComparisons(stPage, frame.DeviceTree(), nDevices);
+    EXPECT_GT(nCompared, 0);
+    EXPECT_LE(nCompared, DeviceTreeCases::FillComparisonBound(nDevices));
+    RecordProperty("children_compared", static_cast<int>(nCompared));
 }

@@ -1,5 +1,4 @@
 #include "CDevListTestBase.h"
-#include "GrowthExponent.h"
 #include "WaitUntil.h"
 
 #include "device/CDevice.h"
@@ -9,6 +8,7 @@
 #include "devlist/SearchRecordText.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/ResultTexts.h"
+#include "widgets/CLookupWork.h"
 #include "widgets/CNotifyDlg.h"
 
 #include "bksim.h"
@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -678,9 +679,9 @@ TEST_F(CDevManagerUITest, StateAndOperateColumnsHoldTheirTextsAtTheDefaultSize)
 TEST_F(CDevManagerUITest, UpdatingEveryRowGrowsLinearly)
 {
     SearchFarmText("{\"devices\": []}");
-    const int nLarge = 4000;
+    const int nDevices = 4000;
     std::vector<std::unique_ptr<CDevice>> vecDevices;
-    for (int i = 0; i < nLarge; ++i)
+    for (int i = 0; i < nDevices; ++i)
     {
         vecDevices.push_back(std::make_unique<CDevice>());
         vecDevices.back()->m_strDevType = "IPC";
@@ -688,30 +689,40 @@ TEST_F(CDevManagerUITest, UpdatingEveryRowGrowsLinearly)
     auto keyOf = [](int i, int nPort) {
         return "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ":" + std::to_string(nPort);
     };
-    const double dExponent = GrowthExponent(
-        [&](int n) {
-            m_pPage->DoCommand("Refresh", QVariant(QString()));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            // Found in address order, as a search of a subnet answers.
-            for (int i = 0; i < n; ++i)
-            {
-                vecDevices[i]->m_strKey = keyOf(i, 37777);
-                m_pPage->AddDevice(vecDevices[i].get());
-            }
-        },
-        [&](int n) {
-            for (int i = n - 1; i >= 0; --i)
-            {
-                vecDevices[i]->m_strKey = keyOf(i, 8000);
-                m_pPage->UpdateDevice(vecDevices[i].get());
-            }
-        },
-        nLarge / 4, nLarge);
-    // Linear updating gives about 1, a walk of the rows per device about 2.
-    EXPECT_LT(dExponent, 1.5);
-    ASSERT_EQ(m_pPage->Table()->rowCount(), nLarge);
-    for (int nRow = 0; nRow < nLarge; nRow += 397)
+    // Found out of address order (7919 is prime to the count), so that each device is placed by halving.
+    CLookupWork::Reset();
+    for (int i = 0; i < nDevices; ++i)
     {
+        const int nAt = static_cast<int>((static_cast<long long>(i) * 7919) % nDevices);
+        vecDevices[nAt]->m_strKey = keyOf(nAt, 37777);
+        m_pPage->AddDevice(vecDevices[nAt].get());
+    }
+    const qint64 nCompared = CLookupWork::Counts().nComparisons;
+    // A device added by hand goes on top and moves every found row once.
+    CDevice manual;
+    manual.m_strDevType = "IPC";
+    manual.m_strKey = "10.1.0.1:37777";
+    manual.m_bManualAdd = true;
+    m_pPage->AddDevice(&manual);
+    CLookupWork::Reset();
+    for (int i = nDevices - 1; i >= 0; --i)
+    {
+        vecDevices[i]->m_strKey = keyOf(i, 8000);
+        m_pPage->UpdateDevice(vecDevices[i].get());
+    }
+    const qint64 nVisited = CLookupWork::Counts().nRowsVisited;
+    RecordProperty("rows_compared_to_add", static_cast<int>(nCompared));
+    RecordProperty("rows_visited_to_update", static_cast<int>(nVisited));
+    // Halving compares a few cells of about log2 n rows per device; a walk per device about n / 2 rows.
+    EXPECT_LE(nCompared, static_cast<qint64>(6 * nDevices * std::log2(nDevices)));
+    // An update finds its row twice and one walk after the move notes every row: about 3 n rows read, where a
+    // walk per device would read every row for each find.
+    EXPECT_LE(nVisited, 6 * nDevices);
+    ASSERT_EQ(m_pPage->Table()->rowCount(), nDevices + 1);
+    EXPECT_EQ(m_pPage->RowDevice(0), &manual);
+    for (int nRow = 1; nRow <= nDevices; nRow += 397)
+    {
+        EXPECT_EQ(m_pPage->RowDevice(nRow), vecDevices[nRow - 1].get()) << "found devices in address order";
         EXPECT_EQ(m_pPage->Table()->item(nRow, CDevManagerUI::COL_IP)->text().toStdString() + ":" +
                       m_pPage->Table()->item(nRow, CDevManagerUI::COL_PORT)->text().toStdString(),
                   m_pPage->RowDevice(nRow)->m_strKey);

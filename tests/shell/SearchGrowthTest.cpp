@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 
 // Writes a farm of nCount devices that answer a broadcast from any subnet: five models interleaved, so no page
@@ -43,16 +41,25 @@ bool WriteFarm(const QString& strPath, int nCount)
     return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(jsFarm).toJson()) > 0;
 }
 
-// Runs the program on a farm of nCount devices until its first search has filled every page and the window is
-// idle; returns the GUI thread's CPU time for that, or -1.
-qint64 GuiMsForSearch(int nCount)
+// What the program counts from the start of its first search until every page is filled and the window is idle.
+struct SEARCH_WORK
 {
+    qint64 nComparisons = -1;
+    qint64 nRowsVisited = -1;
+    qint64 nWidgetsMade = -1;
+};
+
+// Runs the program on a farm of nCount devices until its first search has filled every page and the window is
+// idle; returns the work it counted (-1 for a count it did not write).
+SEARCH_WORK WorkForSearch(int nCount)
+{
+    SEARCH_WORK stWork;
     CProgramFolder folder;
     QString strError;
     const QString strFarm = folder.RunPath() + QString("/farm-%1.json").arg(nCount);
     if (!WriteFarm(strFarm, nCount) || !folder.Prepare(strFarm, strError)) {
         ADD_FAILURE() << "cannot lay out the run: " << qPrintable(strError);
-        return -1;
+        return stWork;
     }
     const QString strTiming = folder.RunPath() + "/timing.txt";
     QProcessEnvironment env = folder.Environment();
@@ -79,30 +86,58 @@ qint64 GuiMsForSearch(int nCount)
     QFile file(strTiming);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "no timing written: " << baOutput.constData();
-        return -1;
+        return stWork;
     }
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.startsWith("gui_cpu_ms "))
-            return line.mid(11).toLongLong();
+        const QList<QByteArray> lstParts = line.split(' ');
+        if (lstParts.size() != 2)
+            continue;
+        if (lstParts[0] == "comparisons")
+            stWork.nComparisons = lstParts[1].toLongLong();
+        else if (lstParts[0] == "rows_visited")
+            stWork.nRowsVisited = lstParts[1].toLongLong();
+        else if (lstParts[0] == "widgets_made")
+            stWork.nWidgetsMade = lstParts[1].toLongLong();
     }
-    ADD_FAILURE() << "no GUI time in the timing file";
-    return -1;
+    return stWork;
+}
+
+// Per device, the larger farm may do a little more than the smaller (a halving takes log2 n steps: 1.2 times
+// as many at 4,000 as at 1,000), far from the 4 times that a walk of the rows per device would take. The one
+// added for each device keeps a count that is near 0 on both farms from failing on a few steps.
+void ExpectBoundedPerDevice(const char* szWhat, qint64 nSmall, int nSmallDevices, qint64 nLarge, int nLargeDevices)
+{
+    const double dSmall = static_cast<double>(nSmall) / nSmallDevices;
+    const double dLarge = static_cast<double>(nLarge) / nLargeDevices;
+    EXPECT_LE(dLarge, 1.5 * dSmall + 1.0) << szWhat << " per device: " << dSmall << " for " << nSmallDevices
+                                          << " devices, " << dLarge << " for " << nLargeDevices;
 }
 
 using SearchGrowthTest = CVdTestBase;
 
-// A page that walks its rows per device makes the fill after a search grow with the square of the devices;
-// measured as the GUI thread's CPU time, so a loaded machine does not change the ratio much.
+// A page that walks its rows, re-sorts or remakes its row widgets per device makes the fill after a search grow
+// with the square of the devices: the program counts that work, so the machine's load does not matter.
 TEST_F(SearchGrowthTest, FillingEveryPageAfterASearchGrowsLinearly)
 {
-    const qint64 nSmall = GuiMsForSearch(1000);
-    const qint64 nLarge = GuiMsForSearch(4000);
-    ASSERT_GT(nSmall, 0);
-    ASSERT_GT(nLarge, 0);
-    const double dExponent = std::log(static_cast<double>(nLarge) / nSmall) / std::log(4.0);
-    RecordProperty("gui_ms_1000", static_cast<int>(nSmall));
-    RecordProperty("gui_ms_4000", static_cast<int>(nLarge));
-    EXPECT_LE(dExponent, 1.2) << "1,000 devices: " << nSmall << " ms, 4,000 devices: " << nLarge << " ms";
+    const int nSmallDevices = 1000;
+    const int nLargeDevices = 4000;
+    const SEARCH_WORK stSmall = WorkForSearch(nSmallDevices);
+    const SEARCH_WORK stLarge = WorkForSearch(nLargeDevices);
+    for (const SEARCH_WORK& stWork : {stSmall, stLarge}) {
+        ASSERT_GE(stWork.nRowsVisited, 0) << "no rows visited in the timing file";
+        // The trees place every device, the tables make row widgets.
+        ASSERT_GT(stWork.nComparisons, 0) << "no comparisons in the timing file";
+        ASSERT_GT(stWork.nWidgetsMade, 0) << "no widgets made in the timing file";
+    }
+    RecordProperty("comparisons_1000", static_cast<int>(stSmall.nComparisons));
+    RecordProperty("comparisons_4000", static_cast<int>(stLarge.nComparisons));
+    RecordProperty("rows_visited_1000", static_cast<int>(stSmall.nRowsVisited));
+    RecordProperty("rows_visited_4000", static_cast<int>(stLarge.nRowsVisited));
+    RecordProperty("widgets_made_1000", static_cast<int>(stSmall.nWidgetsMade));
+    RecordProperty("widgets_made_4000", static_cast<int>(stLarge.nWidgetsMade));
+    ExpectBoundedPerDevice("comparisons", stSmall.nComparisons, nSmallDevices, stLarge.nComparisons, nLargeDevices);
+    ExpectBoundedPerDevice("rows visited", stSmall.nRowsVisited, nSmallDevices, stLarge.nRowsVisited, nLargeDevices);
+    ExpectBoundedPerDevice("widgets made", stSmall.nWidgetsMade, nSmallDevices, stLarge.nWidgetsMade, nLargeDevices);
 }
 
 } // namespace

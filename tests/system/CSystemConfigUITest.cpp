@@ -515,6 +515,9 @@ TEST_F(CSystemConfigUITest, FillingTheTreeGrowsLinearly)
     const DeviceTreeCases::PAGE_CALLS stPage{[&] { m_pPage->DoCommand("Filter", QVariant(QString())); },
                                              [&](IDevice* pDevice) { m_pPage->InsertDevice(pDevice); }, nullptr,
                                              nullptr};
-    // Linear filling gives about 1, a walk of the group per device about 2.
-    EXPECT_LT(DeviceTreeCases::FillGrowthExponent(stPage, m_pPage->DeviceTree(), 8000), 1.5);
+    const int nDevices = 8000;
+    const qint64 nCompared = DeviceTreeCases::FillComparisons(stPage, m_pPage->DeviceTree(), nDevices);
+    EXPECT_GT(nCompared, 0);
+    EXPECT_LE(nCompared, DeviceTreeCases::FillComparisonBound(nDevices));
+    RecordProperty("children_compared", static_cast<int>(nCompared));
 }

@@ -1,0 +1,3 @@
+#include "CLookupWork.h"
+
+CLookupWork::COUNTS CLookupWork::s_stCounts;
