@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const int BG_WIDTH = 400;
@@ -22,7 +24,7 @@ const int BUTTON_WIDTH = 100;
 const int BUTTON_HEIGHT = 30;
 const int BUTTON_GAP = 30;
 // How dark the veil over the wizard is (0-255).
-const int SHADE_ALPHA = 120;
+const int SHADE_ALPHA = 150;
 
 } // namespace
 
@@ -172,6 +174,10 @@ void ConfirmDlg::showEvent(QShowEvent* pEvent)
         m_pShade->setGeometry(pWindow->rect());
         m_pShade->raise();
         m_pShade->show();
+        // Centred on the page below the wizard's title bar, whose text stays readable.
+        const QRect rcWindow = pWindow->geometry();
+        move(rcWindow.x() + (rcWindow.width() - width()) / 2,
+             rcWindow.y() + TITLE_HEIGHT + std::max(0, (rcWindow.height() - TITLE_HEIGHT - height()) / 2));
     }
     CBaseDlg::showEvent(pEvent);
 }

@@ -296,6 +296,8 @@ TEST_F(CStyledSetupTest, PromptDimsTheWizardBehindIt)
                 imgSeen.save(QDir(strDir).filePath(QString("setup-prompt-%1.png").arg(szMode)));
             // Around the prompt the page and the wizard's heading are clearly darker than before.
             const QRect rcDlg(ptDlg, dlg.size());
+            EXPECT_GE(rcDlg.top(), 50) << "the wizard's title bar stays free";
+            EXPECT_LE(rcDlg.bottom(), frame.height() - 1);
             for (const QPoint& pt : {QPoint(3, imgSeen.height() - 3), QPoint(imgSeen.width() - 3, 60),
                                      QPoint(imgSeen.width() / 2, 25)})
             {

@@ -776,6 +776,7 @@ TEST_P(SdCardPageLayoutTest, EveryVerdictShowsWholeAtTheDefaultSize)
     pWindow->resize(1200, 760);
     pWindow->show();
     pWindow->NavButton(VdProvix::PAGE_SDCARD_INFO)->click();
+    ASSERT_TRUE(WaitUntil([pWindow] { return !pWindow->FadeInTimer()->isActive(); }, 5000)) << "faded in";
     CSDCardInfoUI* pPage = pWindow->GetSDCardInfoUI();
     // The simulated reader's own drives stay out of the cells used here.
     pPage->DriveTimer()->stop();
