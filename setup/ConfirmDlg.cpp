@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 const int BG_WIDTH = 400;
@@ -21,6 +23,8 @@ const int TEXT_HEIGHT = 65;
 const int BUTTON_WIDTH = 100;
 const int BUTTON_HEIGHT = 30;
 const int BUTTON_GAP = 30;
+// How dark the veil over the wizard is (0-255).
+const int SHADE_ALPHA = 150;
 
 } // namespace
 
@@ -29,6 +33,12 @@ ConfirmDlg::ConfirmDlg(QWidget* parent, bool bStayOnTop)
     , m_bStayOnTop(bStayOnTop)
 {
     ConfirmDlg::InitUI();
+}
+
+ConfirmDlg::~ConfirmDlg()
+{
+    if (m_pShade)
+        m_pShade->deleteLater();
 }
 
 void ConfirmDlg::InitUI()
@@ -150,5 +160,31 @@ void ConfirmDlg::OnCancel()
 void ConfirmDlg::showEvent(QShowEvent* pEvent)
 {
     m_bAccepted = false;
+    // The page behind goes dim, so the prompt stands apart from the wizard's own heading and buttons.
+    if (QWidget* pParent = parentWidget())
+    {
+        QWidget* pWindow = pParent->window();
+        if (!m_pShade)
+        {
+            m_pShade = new QWidget(pWindow);
+            m_pShade->setObjectName("wgtShade");
+            m_pShade->setAttribute(Qt::WA_StyledBackground, true);
+            m_pShade->setStyleSheet(QString("QWidget#wgtShade { background-color: rgba(0, 0, 0, %1); }").arg(SHADE_ALPHA));
+        }
+        m_pShade->setGeometry(pWindow->rect());
+        m_pShade->raise();
+        m_pShade->show();
+        // Centred on the page below the wizard's title bar, whose text stays readable.
+        const QRect rcWindow = pWindow->geometry();
+        move(rcWindow.x() + (rcWindow.width() - width()) / 2,
+             rcWindow.y() + TITLE_HEIGHT + std::max(0, (rcWindow.height() - TITLE_HEIGHT - height()) / 2));
+    }
     CBaseDlg::showEvent(pEvent);
+}
+
+void ConfirmDlg::hideEvent(QHideEvent* pEvent)
+{
+    if (m_pShade)
+        m_pShade->hide();
+    CBaseDlg::hideEvent(pEvent);
 }

@@ -2,6 +2,9 @@
 
 #include "widgets/CBaseDlg.h"
 
+#include <QPointer>
+
+class QHideEvent;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -15,6 +18,7 @@ class ConfirmDlg : public CBaseDlg
 
 public:
     ConfirmDlg(QWidget* parent, bool bStayOnTop);
+    ~ConfirmDlg() override;
 
     void SetTitle(const QString& strTitle) override;
     void SetText(const QString& strText);
@@ -22,6 +26,8 @@ public:
     void SetCancelText(const QString& strText);
     void HideCancel(bool bHide);
     bool IsAccepted() const { return m_bAccepted; }
+    // The veil over the parent's window while the prompt shows (null without a parent or before the first show).
+    QWidget* Shade() const { return m_pShade; }
 
     int exec() override;
 
@@ -32,6 +38,7 @@ public slots:
 protected:
     void InitUI() override;
     void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
 
 private:
     bool m_bStayOnTop = false;
@@ -40,4 +47,6 @@ private:
     QLabel* m_pText = nullptr;
     QPushButton* m_pOK = nullptr;
     QPushButton* m_pCancel = nullptr;
+    // A child of the parent's window, which may go first.
+    QPointer<QWidget> m_pShade;
 };

@@ -102,7 +102,8 @@ QWidget* CDevIPCConfigUI::BuildFunctionTab()
     m_pSliderSensitivity->setRange(1, 5);
     m_pLabNightVision = new QLabel(tr("Night Vision Mode"), m_pFunctionWidget);
     m_pCombNightVision = CreateComboBox({}, m_pFunctionWidget);
-    m_pCombNightVision->setMinimumSize(220, 30);
+    // As narrow as the switches: the column stretches, and a wider minimum pushed the tab past its view.
+    m_pCombNightVision->setMinimumSize(160, 30);
     m_pCombNightVision->setItemDelegate(new CNightVisionComboDelegate(m_pCombNightVision));
     for (const NIGHT_VISION& stMode : NIGHT_VISIONS) {
         const QString strDescription = tr(stMode.szDescription);

@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +36,8 @@ namespace {
 const int COLUMN_COUNT = 11;
 const int MIN_TABLE_WIDTH = 1000;
 const double SEARCH_WIDTHS[COLUMN_COUNT] = {0.03, 0.04, 0.04, 0.08, 0.11, 0.06, 0.15, 0.12, 0.05, 0.15, 0.15};
+const int SEARCH_STATE_COLUMN = 3;
+const int CHANNEL_STATE_COLUMN = 4;
 const double CHANNEL_WIDTHS[COLUMN_COUNT] = {0.03, 0.06, 0.04, 0.04, 0.08, 0.11, 0.05, 0.15, 0.10, 0.15, 0.15};
 const char EDIT_ICON[] = ":/VdProvix/Resources/Skin/edit_n.png";
 const char DELETE_ICON[] = ":/VdProvix/Resources/Skin/delete_n.png";
@@ -47,14 +51,37 @@ QPushButton* MakeButton(const QString& strText, const char* szName, QWidget* par
     return pButton;
 }
 
+// The width a cell needs to show each of the texts whole, as the table's style lays out an item.
+int CellWidthFor(const QTableView* pTable, const QStringList& lstTexts)
+{
+    QStyleOptionViewItem stOption;
+    stOption.initFrom(pTable);
+    stOption.font = pTable->font();
+    stOption.features |= QStyleOptionViewItem::HasDisplay;
+    stOption.displayAlignment = Qt::AlignCenter;
+    int nWidth = 0;
+    for (const QString& strText : lstTexts) {
+        stOption.text = strText;
+        nWidth = std::max(nWidth, pTable->style()->sizeFromContents(QStyle::CT_ItemViewItem, &stOption, QSize(),
+                                                                    pTable).width());
+    }
+    // The grid line takes one pixel of the section.
+    return nWidth + (pTable->showGrid() ? 1 : 0);
+}
+
 // Each column takes its share of the table, but never less than its header text needs (the table scrolls
-// sideways instead of cutting a header such as "Remote Channel").
-void SetWidths(QTableView* pTable, const double* pFractions)
+// sideways instead of cutting a header such as "Remote Channel"), and the state column never less than its
+// longest state.
+void SetWidths(QTableView* pTable, const double* pFractions, int nStateColumn, const QStringList& lstStates)
 {
     const int nWidth = std::max(pTable->width(), MIN_TABLE_WIDTH);
     const QHeaderView* pHeader = pTable->horizontalHeader();
-    for (int i = 0; i < COLUMN_COUNT; ++i)
-        pTable->setColumnWidth(i, std::max(static_cast<int>(nWidth * pFractions[i]), pHeader->sectionSizeHint(i)));
+    for (int i = 0; i < COLUMN_COUNT; ++i) {
+        int nColumn = std::max(static_cast<int>(nWidth * pFractions[i]), pHeader->sectionSizeHint(i));
+        if (i == nStateColumn)
+            nColumn = std::max(nColumn, CellWidthFor(pTable, lstStates));
+        pTable->setColumnWidth(i, nColumn);
+    }
 }
 
 } // namespace
@@ -609,8 +636,8 @@ void CRemoteSetDlg::OnDbclickLstChannel(QModelIndex index)
 
 void CRemoteSetDlg::ResizeColumns()
 {
-    SetWidths(m_pLstSearchResult, SEARCH_WIDTHS);
-    SetWidths(m_pLstChannel, CHANNEL_WIDTHS);
+    SetWidths(m_pLstSearchResult, SEARCH_WIDTHS, SEARCH_STATE_COLUMN, {tr("Initalized"), tr("Not initialized")});
+    SetWidths(m_pLstChannel, CHANNEL_WIDTHS, CHANNEL_STATE_COLUMN, {tr("Online"), tr("Offline")});
 }
 
 void CRemoteSetDlg::SetControlsEnabled(bool bEnabled)

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +28,30 @@ constexpr int DRIVE_TIMER_MS = 100;
 constexpr int REFRESH_WAIT_MS = 3000;
 constexpr int STOP_PAUSE_MS = 300;
 std::atomic<int> g_nExitWaitMs{5000};
+
+constexpr int VERDICT_FONT_PX = 16;
+constexpr int VERDICT_MIN_FONT_PX = 9;
+
+// A long verdict in a small cell steps down from 16 px until every word of it shows.
+void FitVerdictFont(QLabel* pLabel)
+{
+    const QRect rcSpace = pLabel->contentsRect();
+    const QString strText = pLabel->text();
+    int nPixels = VERDICT_FONT_PX;
+    if (!strText.isEmpty() && rcSpace.width() > 0 && rcSpace.height() > 0) {
+        for (; nPixels > VERDICT_MIN_FONT_PX; --nPixels) {
+            QFont font = pLabel->font();
+            font.setPixelSize(nPixels);
+            const QRect rcText = QFontMetrics(font).boundingRect(QRect(0, 0, rcSpace.width(), 1 << 20),
+                                                                 Qt::AlignCenter | Qt::TextWordWrap, strText);
+            if (rcText.width() <= rcSpace.width() && rcText.height() <= rcSpace.height())
+                break;
+        }
+    }
+    const QString strStyle = QString("font-size: %1px;").arg(nPixels);
+    if (pLabel->styleSheet() != strStyle)
+        pLabel->setStyleSheet(strStyle);
+}
 
 }  // namespace
 
@@ -107,6 +133,7 @@ void CSDCardInfoUI::InitUI()
         pLab2->setAlignment(Qt::AlignCenter);
         pLab2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         pLab2->setWordWrap(true);
+        pLab2->installEventFilter(this);
         pLayout->addWidget(pLab);
         pLayout->addWidget(pLab2);
         m_pTable->setCellWidget(nRow, nCol, pCell);
@@ -313,7 +340,15 @@ void CSDCardInfoUI::RefreshTableInfo(int type, char driveLetter, SD_CARD_INFO ca
         break;
     }
     pLab2->setText(verdict.strText);
+    FitVerdictFont(pLab2);
     pItem->setBackground(QBrush(verdict.color));
+}
+
+bool CSDCardInfoUI::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Resize && pWatched->objectName() == "lab2")
+        FitVerdictFont(static_cast<QLabel*>(pWatched));
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 int CSDCardInfoUI::DoCommand(const std::string& command, const QVariant& /*param*/)

@@ -69,6 +69,8 @@ public slots:
 
 protected:
     virtual void InitUI();
+    // Refits a verdict's font when its cell changes size.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void StopMonitorThreads();

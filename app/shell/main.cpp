@@ -14,12 +14,15 @@
 #include "sdcard/CSDCardInfoUI.h"
 #include "system/CDevBatchConfig.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/CWheelBlocker.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +37,8 @@ std::unique_ptr<CSingleInstanceLock> g_pInstanceLock;
 const int SCREENSHOT_POLL_MS = 200;
 // Lets the window's fade-in end before the picture is taken.
 const int SCREENSHOT_MIN_WAIT_MS = 1500;
+// Lets a box just shown reach the screen before the screen is pictured.
+const int SCREENSHOT_SETTLE_MS = 300;
 // Set while VDPROVIX_START_REFRESH waits for the first search to end.
 bool g_bStartRefreshPending = false;
 
@@ -66,6 +71,14 @@ void GrabDialogs(VdProvix* pWindow, const QString& strDir)
                                                "types of letters, numbers and common symbols (except for ' \" : ; &)."),
                    NOTIFY_OK_CANCEL, false);
     dlgMsg.grab().save(strDir + "/message.png");
+    // The box as the screen shows it, margin included, which a widget picture cannot show.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < SCREENSHOT_SETTLE_MS)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (QScreen* pScreen = dlgMsg.screen())
+        pScreen->grabWindow(0, dlgMsg.x(), dlgMsg.y(), dlgMsg.width(), dlgMsg.height())
+            .save(strDir + "/message-screen.png");
     dlgMsg.hide();
     pWindow->NavButton(VdProvix::PAGE_SDCARD_INFO)->click();
     QCoreApplication::processEvents();
@@ -151,6 +164,8 @@ int main(int argc, char* argv[])
         LoadSettings();
         LoadTranslations();
         ApplyApplicationFont(app, g_strLanguage);
+        // Every combo, date, time and spin box of the program, however it was made.
+        CWheelBlocker::InstallOnApplication();
 
         g_pInstanceLock = std::make_unique<CSingleInstanceLock>(VdConst::PRODUCT_TITLE);
         if (!CheckSingleInstance(*g_pInstanceLock))

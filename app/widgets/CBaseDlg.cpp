@@ -1,5 +1,7 @@
 #include "CBaseDlg.h"
 
+#include "WindowTranslucency.h"
+
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -60,7 +62,9 @@ CBaseDlg::~CBaseDlg() = default;
 
 void CBaseDlg::InitUI()
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without translucency the margin gets an opaque light edge instead of a shadow the screen would show black.
+    m_bTranslucent = WindowsCanBeTranslucent();
+    setAttribute(Qt::WA_TranslucentBackground, m_bTranslucent);
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
 
     m_pBtnMax = MakeFrameButton(this, ICON_MAXIMIZE, tr("Maximize"));
@@ -353,7 +357,18 @@ void CBaseDlg::paintEvent(QPaintEvent* pEvent)
     painter.setPen(Qt::NoPen);
 
     const int s = m_nShadowWidth;
-    if (s > 0)
+    if (s > 0 && !m_bTranslucent)
+    {
+        // The shadow's rings as they would look over a white desktop, darkest next to the body.
+        for (int i = s - 1; i >= 0; --i)
+        {
+            const int nInset = s - 1 - i;
+            const int nShade = 255 - (60 - 10 * i);
+            painter.fillRect(QRect(nInset, nInset, width() - 2 * nInset, height() - 2 * nInset),
+                             QColor(nShade, nShade, nShade));
+        }
+    }
+    else if (s > 0)
     {
         for (int i = 0; i < s; ++i)
         {

@@ -40,6 +40,8 @@ public:
 
     // Read-only views of the frame's state, for the pages that place themselves and for tests.
     int ShadowWidth() const { return m_nShadowWidth; }
+    // False where the window system cannot show see-through pixels: the margin is then an opaque edge.
+    bool IsTranslucent() const { return m_bTranslucent; }
     bool IsMaximized() const { return m_bMaximized; }
     bool IsResizable() const { return m_bResizable; }
     float OpacityValue() const { return m_fOpacity; }
@@ -79,6 +81,7 @@ protected:
     enum RESIZE_EDGE { EDGE_NONE = 0, EDGE_LEFT = 1, EDGE_TOP = 2, EDGE_RIGHT = 4, EDGE_BOTTOM = 8 };
 
     int m_nShadowWidth = 5;
+    bool m_bTranslucent = true;
     QVBoxLayout* m_pMainLayout = nullptr;
     // Not a child layout of the dialog: resizeEvent places it over the painted title bar.
     std::unique_ptr<QHBoxLayout> m_pTitleLayout;

@@ -2,10 +2,12 @@
 
 #include <QObject>
 
+class QAbstractSpinBox;
 class QComboBox;
 
-// Swallows mouse-wheel events aimed at combo boxes, so scrolling a page never changes a setting. Installed on
-// one box by CreateComboBox, or on the application to cover every combo box of the program. GUI thread only.
+// Keeps the mouse wheel from changing a setting while a page scrolls: combo boxes swallow the wheel, and date,
+// time and spin boxes take it only while they have the keyboard focus (otherwise it scrolls the page). Installed
+// on one box, or once on the application to cover every box of the program. GUI thread only.
 class CWheelBlocker final : public QObject
 {
     Q_OBJECT
@@ -15,7 +17,13 @@ public:
 
     // Installs the shared blocker on the box.
     static void Install(QComboBox* pCombo);
+    static void Install(QAbstractSpinBox* pBox);
+    // Installs one blocker on the application; later calls do nothing.
+    static void InstallOnApplication();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    static void InstallOn(QObject* pTarget);
 };

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -171,6 +172,19 @@ TEST_P(ConfigLayoutTest, FunctionSaveSitsAboveTheExceptionSection)
     EXPECT_TRUE(Page()->FunctionWidget()->rect().contains(RectIn(pSave, Page()->FunctionWidget())));
 }
 
+TEST_P(ConfigLayoutTest, FunctionTabFitsItsViewWithoutASidewaysBar)
+{
+    OpenFrame(9);
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_FUNCTION));
+    auto* pScroll = Page()->findChild<QScrollArea*>("functionScrollArea");
+    ASSERT_NE(pScroll, nullptr);
+    Grab("function-fit");
+    EXPECT_FALSE(pScroll->horizontalScrollBar()->isVisible())
+        << "content needs " << pScroll->widget()->minimumSizeHint().width() << " px, the view has "
+        << pScroll->viewport()->width() << " (switches " << Page()->FunctionWidget()->minimumSizeHint().width()
+        << ", exceptions " << Page()->ExceptionPage()->minimumSizeHint().width() << ")";
+}
+
 TEST_P(ConfigLayoutTest, NetworkScrollThumbStandsOut)
 {
     OpenFrame(9);
@@ -195,7 +209,26 @@ TEST_P(ConfigLayoutTest, RemoteHeadersShowTheirWholeText)
 {
     OpenFrame(30);
     ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_REMOTE));
+    // A factory-new camera and a set-up one in the search results, as a search lists them.
+    CRemoteSetDlg* pRemote = Page()->RemoteTab();
+    REMOTE_SEARCH_RESULT stNew{};
+    std::strcpy(stNew.szIP, "192.168.7.101");
+    stNew.dwInitState = 1;
+    REMOTE_SEARCH_RESULT stSetUp{};
+    std::strcpy(stSetUp.szIP, "192.168.7.102");
+    stSetUp.dwInitState = 2;
+    pRemote->FillSearchResultRow(0, stNew);
+    pRemote->FillSearchResultRow(1, stSetUp);
+    QCoreApplication::processEvents();
     Grab("remote");
+    // Each state shows whole in its cell.
+    QTableView* pSearch = pRemote->SearchTable();
+    EXPECT_EQ(pSearch->model()->index(0, 3).data().toString(), CRemoteSetDlg::tr("Not initialized"));
+    for (int nRow : {0, 1}) {
+        const QModelIndex index = pSearch->model()->index(nRow, 3);
+        SCOPED_TRACE(index.data().toString().toStdString());
+        EXPECT_LE(pSearch->sizeHintForIndex(index).width() + 1, pSearch->columnWidth(3)) << "with the grid line";
+    }
     for (QTableView* pTable : {Page()->RemoteTab()->SearchTable(), Page()->RemoteTab()->ChannelTable()}) {
         QHeaderView* pHeader = pTable->horizontalHeader();
         for (int i = 0; i < pHeader->count(); ++i) {

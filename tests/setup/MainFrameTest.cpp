@@ -263,8 +263,58 @@ TEST_F(CStyledSetupTest, ConfirmDlgBodyIsOpaque)
         EXPECT_EQ(SeeThroughColumns(image, nY), QList<int>());
     }
     EXPECT_EQ(image.pixelColor(0, 25).name(), "#333333");
-    EXPECT_EQ(image.pixelColor(0, 150).name(), "#ffffff");
-    EXPECT_EQ(image.pixelColor(399, 249).name(), "#ffffff");
+    EXPECT_EQ(image.pixelColor(200, 150).name(), "#ffffff");
+    // A grey edge keeps the white body apart from the white page around it.
+    EXPECT_EQ(image.pixelColor(0, 150).name(), "#7a7a7a");
+    EXPECT_EQ(image.pixelColor(399, 150).name(), "#7a7a7a");
+    EXPECT_EQ(image.pixelColor(200, 249).name(), "#7a7a7a");
+}
+
+TEST_F(CStyledSetupTest, PromptDimsTheWizardBehindIt)
+{
+    for (const char* szMode : {"install", "uninstall"})
+    {
+        SCOPED_TRACE(szMode);
+        MainFrame frame(szMode, "/opt/x", QString(), "en");
+        frame.show();
+        const QImage imgBefore = frame.grab().toImage();
+        {
+            ConfirmDlg dlg(frame.CurrentPage(), false);
+            dlg.SetText("Are you sure you want to uninstall Tavrin Provix?");
+            dlg.show();
+            QCoreApplication::processEvents();
+            ASSERT_NE(dlg.Shade(), nullptr);
+            EXPECT_TRUE(dlg.Shade()->isVisible());
+            EXPECT_EQ(dlg.Shade()->geometry(), frame.rect()) << "the whole wizard, title bar included";
+            // The wizard as the user sees it, with the prompt where the screen puts it.
+            QImage imgSeen = frame.grab().toImage();
+            const QPoint ptDlg = dlg.mapToGlobal(QPoint(0, 0)) - frame.mapToGlobal(QPoint(0, 0));
+            {
+                QPainter painter(&imgSeen);
+                painter.drawImage(ptDlg, dlg.grab().toImage());
+            }
+            const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+            if (!strDir.isEmpty() && QDir().mkpath(strDir))
+                imgSeen.save(QDir(strDir).filePath(QString("setup-prompt-%1.png").arg(szMode)));
+            // Around the prompt the page and the wizard's heading are clearly darker than before.
+            const QRect rcDlg(ptDlg, dlg.size());
+            EXPECT_GE(rcDlg.top(), 50) << "the wizard's title bar stays free";
+            EXPECT_LE(rcDlg.bottom(), frame.height() - 1);
+            for (const QPoint& pt : {QPoint(3, imgSeen.height() - 3), QPoint(imgSeen.width() - 3, 60),
+                                     QPoint(imgSeen.width() / 2, 25)})
+            {
+                SCOPED_TRACE(QString("%1,%2").arg(pt.x()).arg(pt.y()).toStdString());
+                ASSERT_FALSE(rcDlg.contains(pt));
+                EXPECT_LT(qGray(imgSeen.pixel(pt)), qGray(imgBefore.pixel(pt)) * 3 / 4);
+            }
+            // The prompt's own white body stays bright inside its darker edge.
+            EXPECT_EQ(imgSeen.pixelColor(rcDlg.center()).name(), "#ffffff");
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame.findChild<QWidget*>("wgtShade", Qt::FindDirectChildrenOnly), nullptr)
+            << "the veil goes with the prompt";
+        EXPECT_EQ(frame.grab().toImage().pixel(3, frame.height() - 3), imgBefore.pixel(3, imgBefore.height() - 3));
+    }
 }
 
 TEST_F(CStyledSetupTest, UninstallKeepsItsTitleOnALanguageChange)

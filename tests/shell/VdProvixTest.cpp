@@ -14,6 +14,7 @@
 #include "devlist/CDevUpgradeUI.h"
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/IClock.h"
+#include "sdcard/CCidDecoder.h"
 #include "sdcard/CSDCardInfoUI.h"
 #include "system/CDevBatchConfig.h"
 #include "system/CSystemConfigUI.h"
@@ -25,7 +26,9 @@
 #include "WaitUntil.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -734,3 +738,88 @@ TEST_F(VdProvixTest, CloseStopsABusyBatchAndTheSearch)
 }
 
 } // namespace
+
+namespace {
+
+// A brand-reader reading of a card made in the given month.
+SD_CARD_INFO CardMade(const char* szPnm, const QDate& dtMade)
+{
+    const int nOffset = dtMade.year() - 2000;
+    uint8_t arrCid[16] = {0x5A, 'T', 'V', 0, 0, 0, 0, 0, 0x10, 0x12, 0x34, 0x56, 0x78, 0, 0, 0x01};
+    std::memcpy(arrCid + 3, szPnm, 5);
+    arrCid[13] = uint8_t((nOffset >> 4) & 0x0F);
+    arrCid[14] = uint8_t(((nOffset & 0x0F) << 4) | (dtMade.month() & 0x0F));
+    SD_CARD_INFO info;
+    CCidDecoder::Decode(arrCid, &info);
+    info.tag = "TWSC";
+    return info;
+}
+
+} // namespace
+
+class SdCardPageLayoutTest : public VdProvixTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SdCardPageLayoutTest, EveryVerdictShowsWholeAtTheDefaultSize)
+{
+    const QString strLanguage = GetParam();
+    QTranslator translator;
+    if (strLanguage == "zh") {
+        ASSERT_TRUE(translator.load(QCoreApplication::applicationDirPath() + "/Resources/Lang/vdprovix_zh.qm"));
+        QCoreApplication::installTranslator(&translator);
+    }
+    g_InitInfoCfg.values.Language = strLanguage;
+    const QString strOldSheet = qApp->styleSheet();
+    ASSERT_TRUE(LoadStyleSheet(*qApp, ":/VdProvix/Resources/mainstyle.qss"));
+    VdProvix* pWindow = CreateWindowAndWaitForSearch();
+    pWindow->resize(1200, 760);
+    pWindow->show();
+    pWindow->NavButton(VdProvix::PAGE_SDCARD_INFO)->click();
+    ASSERT_TRUE(WaitUntil([pWindow] { return !pWindow->FadeInTimer()->isActive(); }, 5000)) << "faded in";
+    CSDCardInfoUI* pPage = pWindow->GetSDCardInfoUI();
+    // The simulated reader's own drives stay out of the cells used here.
+    pPage->DriveTimer()->stop();
+
+    const QDate dtToday = GetClock().Now().date();
+    const int nYears = strLanguage == "zh" ? 3 : 2;
+    SD_CARD_INFO stNoCard;
+    stNoCard.status = 1;
+    SD_CARD_INFO stAbnormal;
+    stAbnormal.cid = QString(32, '0');
+    const SD_CARD_INFO READINGS[] = {
+        stNoCard,
+        stAbnormal,
+        CardMade("TVX32", QDate(2018, 5, 1)),
+        CardMade("AB123", dtToday.addMonths(-6)),
+        CardMade("TVX32", dtToday.addMonths(-6)),
+        CardMade("TVX32", dtToday.addYears(-nYears).addMonths(-1)),
+        CardMade("TVX32", dtToday.addYears(-nYears).addMonths(-12)),
+    };
+    // One cell says it is identifying, the next cells give every other verdict.
+    pPage->RefreshTableInfo(MONITOR_STARTED, 'M', SD_CARD_INFO());
+    char cLetter = 'N';
+    for (const SD_CARD_INFO& stReading : READINGS)
+        pPage->RefreshTableInfo(MONITOR_POLLED, cLetter++, stReading);
+    QCoreApplication::processEvents();
+    const QString strShots = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+    if (!strShots.isEmpty() && QDir().mkpath(strShots))
+        pWindow->grab().save(QString("%1/sdcard-verdicts-%2.png").arg(strShots, strLanguage));
+
+    QStringList lstSeen;
+    for (char c = 'M'; c < cLetter; ++c) {
+        const int n = c - 'A';
+        QLabel* pText = pPage->Table()->cellWidget(n / 4, n % 4)->findChild<QLabel*>("lab2");
+        SCOPED_TRACE(pText->text().toStdString());
+        lstSeen << pText->text();
+        ASSERT_FALSE(pText->text().isEmpty());
+        EXPECT_LE(pText->heightForWidth(pText->width()), pText->height()) << "every line shows";
+        EXPECT_GE(QFontInfo(pText->font()).pixelSize(), 11) << "still easy to read";
+    }
+    EXPECT_TRUE(lstSeen.contains(QCoreApplication::translate(
+        "CSDCardInfoUI", "SD Card is damaged and cannot be identified, Please send back the after-sales appraisal.")));
+    QCoreApplication::removeTranslator(&translator);
+    qApp->setStyleSheet(strOldSheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdCardPageLayoutTest, ::testing::Values("en", "zh"));

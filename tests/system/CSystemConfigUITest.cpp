@@ -8,16 +8,19 @@
 #include "system/CSystemConfigUI.h"
 #include "widgets/CDeviceLoginDlg.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/CWheelBlocker.h"
 #include "widgets/QPasswordEdit.h"
 
 #include "bksim.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -25,10 +28,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cstring>
 #include <algorithm>
@@ -55,6 +60,16 @@ QStringList ComboTexts(const QComboBox* pCombo)
     for (int i = 0; i < pCombo->count(); ++i)
         lstTexts << pCombo->itemText(i);
     return lstTexts;
+}
+
+// As the window system delivers it: a spontaneous wheel goes on to the parents when the widget ignores it.
+void TurnWheel(QWidget* pWidget, int nDelta)
+{
+    const QPointF pt(pWidget->width() / 2, pWidget->height() / 2);
+    QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(pWidget, &event);
 }
 
 } // namespace
@@ -149,6 +164,14 @@ protected:
     }
 
     QString Notice() const { return m_pPage->NotifyDlg()->Message(); }
+
+    // A picture of the page for a look by eye, only when VDPROVIX_TEST_SHOTS names a folder.
+    void Grab(const char* szName)
+    {
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (!strDir.isEmpty() && QDir().mkpath(strDir))
+            m_pWindow->grab().save(strDir + "/" + szName + ".png");
+    }
 
     std::unique_ptr<QWidget> m_pWindow;
     CSystemConfigUI* m_pPage = nullptr;
@@ -520,4 +543,47 @@ TEST_F(CSystemConfigUITest, FillingTheTreeGrowsLinearly)
     EXPECT_GT(nCompared, 0);
     EXPECT_LE(nCompared, DeviceTreeCases::FillComparisonBound(nDevices));
     RecordProperty("children_compared", static_cast<int>(nCompared));
+}
+
+TEST_F(CSystemConfigUITest, WheelOverTheManualDateScrollsThePageAndLeavesTheDate)
+{
+    CWheelBlocker::InstallOnApplication();
+    QScrollBar* pBar = m_pPage->scrollArea->verticalScrollBar();
+    m_pPage->radioNavLocal->click();
+    ASSERT_LT(pBar->value(), pBar->maximum()) << "the page has room to scroll down";
+    const QDate dateBefore = m_pPage->dateManual->date();
+    const QTime timeBefore = m_pPage->timeManual->time();
+    const QTime rebootBefore = m_pPage->timeReboot->time();
+    const QString strFormatBefore = m_pPage->combDateFormat->currentText();
+    // A wheel turned over each box while the page scrolls: the box keeps its value, the page moves on.
+    for (QWidget* pBox : std::initializer_list<QWidget*>{m_pPage->dateManual, m_pPage->timeManual,
+                                                         m_pPage->timeReboot, m_pPage->combDateFormat}) {
+        SCOPED_TRACE(pBox->metaObject()->className());
+        m_pPage->scrollArea->ensureWidgetVisible(pBox);
+        const int nScroll = pBar->value();
+        // Towards the side the page can still move.
+        const int nDelta = nScroll < pBar->maximum() ? -120 : 120;
+        const bool bCombo = qobject_cast<QComboBox*>(pBox) != nullptr;
+        if (!bCombo) {
+            EXPECT_NE(pBox->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << "passing over takes no focus";
+        }
+        // The wheel reaches the box through the text field under the pointer, as a real one does.
+        QWidget* pTarget = pBox->findChild<QLineEdit*>() ? pBox->findChild<QLineEdit*>() : pBox;
+        for (int i = 0; i < 4; ++i)
+            TurnWheel(pTarget, nDelta);
+        // The page scrolls under a date or time box; a combo box swallows the wheel.
+        EXPECT_EQ(pBar->value() != nScroll, !bCombo);
+    }
+    Grab("system-wheel-over-date");
+    EXPECT_EQ(m_pPage->dateManual->date(), dateBefore);
+    EXPECT_EQ(m_pPage->timeManual->time(), timeBefore);
+    EXPECT_EQ(m_pPage->timeReboot->time(), rebootBefore);
+    EXPECT_EQ(m_pPage->combDateFormat->currentText(), strFormatBefore);
+
+    // Once a click has put the focus in the box, the wheel turns it.
+    QApplication::setActiveWindow(m_pWindow.get());
+    m_pPage->dateManual->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitUntil([&] { return m_pPage->dateManual->hasFocus(); }, 5000));
+    TurnWheel(m_pPage->dateManual->findChild<QLineEdit*>(), 120);
+    EXPECT_NE(m_pPage->dateManual->date(), dateBefore);
 }

@@ -1,11 +1,13 @@
 #include "WidgetTestHelpers.h"
 
 #include "widgets/CNotifyDlg.h"
+#include "widgets/WindowTranslucency.h"
 
 #include "CVdTestBase.h"
 #include "WaitUntil.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -203,3 +205,38 @@ TEST_F(CNotifyDlgTest, SetMsgTextRetextsAKeptBox)
 }
 
 } // namespace
+
+TEST_F(CNotifyDlgTest, WithoutTranslucencyTheShadowMarginIsAnOpaqueLightEdge)
+{
+    // Where nothing can blend, a see-through margin would show as a black band around every box.
+    for (bool bTranslucent : {false, true})
+    {
+        SCOPED_TRACE(bTranslucent ? "translucent" : "opaque");
+        SetWindowTranslucencyForTest(bTranslucent);
+        CNotifyDlg box(nullptr);
+        box.ShowMsg("Device is offline.", NOTIFY_OK, false);
+        EXPECT_EQ(box.IsTranslucent(), bTranslucent);
+        EXPECT_EQ(box.testAttribute(Qt::WA_TranslucentBackground), bTranslucent);
+        const QImage img = box.grab().toImage();
+        const QString strDir = qEnvironmentVariable("VDPROVIX_TEST_SHOTS");
+        if (!strDir.isEmpty() && QDir().mkpath(strDir))
+            img.save(QString("%1/message-%2.png").arg(strDir, bTranslucent ? "translucent" : "opaque"));
+        EXPECT_EQ(box.ShadowWidth(), 5);
+        // The outer ring of pixels on all four sides, and the corners.
+        const QPoint POINTS[] = {{0, 0}, {img.width() / 2, 0}, {img.width() - 1, img.height() / 2},
+                                 {img.width() / 2, img.height() - 1}, {0, img.height() - 1}, {2, img.height() / 2}};
+        for (const QPoint& pt : POINTS)
+        {
+            SCOPED_TRACE(QString("%1,%2").arg(pt.x()).arg(pt.y()).toStdString());
+            const QRgb px = img.pixel(pt);
+            if (bTranslucent)
+            {
+                EXPECT_LT(qAlpha(px), 255);
+                continue;
+            }
+            EXPECT_EQ(qAlpha(px), 255);
+            EXPECT_GE(qGray(px), 190) << "a light edge, not a dark band";
+        }
+    }
+    SetWindowTranslucencyForTest(std::nullopt);
+}

@@ -11,13 +11,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -31,6 +40,17 @@ void SendWheel(QWidget* pWidget, int nDelta)
     QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(pWidget, &event);
+}
+
+
+// As the window system delivers it: a spontaneous wheel goes on to the parents when the widget ignores it.
+void TurnWheel(QWidget* pWidget, int nDelta)
+{
+    const QPointF pt(pWidget->width() / 2, pWidget->height() / 2);
+    QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(pWidget, &event);
 }
 
 } // namespace
@@ -80,6 +100,51 @@ TEST(StyledWidgetsTest, ComboBoxesIgnoreTheMouseWheel)
     EXPECT_EQ(pStyled->currentIndex(), 0);
     EXPECT_EQ(pCovered->currentIndex(), 0);
     EXPECT_EQ(pCovered->findChildren<CWheelBlocker*>().size(), 1);
+}
+
+TEST(StyledWidgetsTest, SpinBoxesTakeTheWheelOnlyWithTheFocus)
+{
+    CWheelBlocker::InstallOnApplication();
+    struct SPIN_CASE
+    {
+        const char* szName;
+        std::function<QAbstractSpinBox*(QWidget*)> fnMake;
+    };
+    const SPIN_CASE CASES[] = {
+        {"date", [](QWidget* p) { return new QDateEdit(QDate(2026, 5, 14), p); }},
+        {"time", [](QWidget* p) { return new QTimeEdit(QTime(10, 20, 30), p); }},
+        {"date and time", [](QWidget* p) { return new QDateTimeEdit(QDateTime(QDate(2026, 5, 14), QTime(10, 0)), p); }},
+        {"integer", [](QWidget* p) { auto* pBox = new QSpinBox(p); pBox->setValue(50); return pBox; }},
+        {"decimal", [](QWidget* p) { auto* pBox = new QDoubleSpinBox(p); pBox->setValue(50); return pBox; }},
+    };
+    for (const SPIN_CASE& c : CASES) {
+        SCOPED_TRACE(c.szName);
+        QScrollArea area;
+        auto* pContent = new QWidget();
+        pContent->setMinimumSize(200, 2000);
+        // The user last typed elsewhere on the page.
+        auto* pOther = new QLineEdit(pContent);
+        pOther->setGeometry(10, 10, 150, 30);
+        QAbstractSpinBox* pBox = c.fnMake(pContent);
+        pBox->setGeometry(10, 50, 150, 30);
+        area.setWidget(pContent);
+        area.resize(250, 300);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        pOther->setFocus();
+        ASSERT_TRUE(pOther->hasFocus());
+        EXPECT_EQ(pBox->focusPolicy(), Qt::StrongFocus) << "passing over takes no focus";
+        QWidget* pUnder = pBox->findChild<QLineEdit*>();
+        ASSERT_NE(pUnder, nullptr);
+        const QString strBefore = pBox->text();
+        TurnWheel(pUnder, -120);
+        EXPECT_EQ(pBox->text(), strBefore);
+        EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the wheel scrolls the page instead";
+        pBox->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(pBox->hasFocus());
+        TurnWheel(pUnder, -120);
+        EXPECT_NE(pBox->text(), strBefore) << "with the focus the wheel turns the box";
+    }
 }
 
 TEST(StyledWidgetsTest, RadioBoxAsksForRoomForItsText)
