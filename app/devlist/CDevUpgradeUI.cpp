@@ -242,8 +242,7 @@ void CDevUpgradeUI::ClearRows()
     m_hashAddressRows.clear();
     m_rowLookup.Clear();
     m_nOrderedRows = 0;
-    m_bFoundInOrder = true;
-    m_pLastFound = nullptr;
+    m_bHasGreatestFound = false;
     SetHeaderChecked(false);
     m_pLabDevNum->setText(tr("You have selected %1 device(s).").arg(0));
     m_nSortColumn = -1;
@@ -288,7 +287,7 @@ void CDevUpgradeUI::EnsureRowOrder()
     if (m_nOrderedRows >= m_pTable->rowCount())
         return;
     if (m_nSortColumn >= 0) {
-        ApplySort();
+        OrderSortedRows();
     } else {
         OrderUnsortedRows();
         RenumberRows();
@@ -305,21 +304,20 @@ void CDevUpgradeUI::OrderUnsortedRows()
     // Display types are few: ranked once by collation, equal ones sharing a rank as they compare equal.
     std::map<std::string, int> mapTypes;
     std::vector<ORDER_KEY> vecKeys(static_cast<size_t>(nRows));
-    bool bAllIPv4 = true;
     for (int nRow = 0; nRow < nRows; ++nRow) {
         const IDevice* pDevice = RowDevice(nRow);
+        const auto it = m_hashRows.constFind(pDevice);
         ORDER_KEY& stKey = vecKeys[static_cast<size_t>(nRow)];
         stKey.nRow = nRow;
-        stKey.bManual = pDevice->m_bManualAdd.load();
+        // Every row of the table has its entry.
+        stKey.bManual = it->bManual;
         if (stKey.bManual)
             continue;
         mapTypes.emplace(pDevice->m_strDevType, 0);
-        stKey.strAddress = m_pTable->item(nRow, COL_IP)->text();
+        stKey.strAddress = it->strAddress;
         stKey.bIPv4 = IsValidIPv4(stKey.strAddress.toLatin1().constData());
         if (stKey.bIPv4)
             stKey.nIP = IPToSortKey(stKey.strAddress);
-        else
-            bAllIPv4 = false;
     }
     std::vector<QString> vecTypes;
     for (const auto& entry : mapTypes)
@@ -341,64 +339,85 @@ void CDevUpgradeUI::OrderUnsortedRows()
         if (!stKey.bManual)
             stKey.nTypeRank = mapTypes[RowDevice(stKey.nRow)->m_strDevType];
     }
+    const auto keyLess = [&vecKeys](int a, int b) {
+        return KeyLessThan(vecKeys[static_cast<size_t>(a)], vecKeys[static_cast<size_t>(b)]);
+    };
 
-    // The rows in place: those added by hand on top, then the found ones in order. Then a stable sort gives
-    // what inserting each appended row before the first found row that compares greater gives.
-    bool bRegular = bAllIPv4;
-    int nManualTop = 0;
-    while (nManualTop < m_nOrderedRows && vecKeys[static_cast<size_t>(nManualTop)].bManual)
-        ++nManualTop;
-    for (int nRow = nManualTop; bRegular && nRow < m_nOrderedRows; ++nRow) {
-        const ORDER_KEY& stKey = vecKeys[static_cast<size_t>(nRow)];
-        if (stKey.bManual || (nRow > nManualTop && KeyLessThan(stKey, vecKeys[static_cast<size_t>(nRow - 1)])))
-            bRegular = false;
+    // The walk from the top can stop only at a found row greater than every found row above it (a rename may
+    // have left the rows out of order): a new row goes before the first of those that is greater than it.
+    std::vector<int> vecStops;
+    for (int nRow = 0; nRow < m_nOrderedRows; ++nRow) {
+        if (!vecKeys[static_cast<size_t>(nRow)].bManual && (vecStops.empty() || keyLess(vecStops.back(), nRow)))
+            vecStops.push_back(nRow);
     }
+    // Rows added by hand each went on top. Appended found rows that stop at the same row met one another there
+    // as in a list kept in order: by key, equal ones in the order they came.
     std::vector<int> vecOrder;
     vecOrder.reserve(static_cast<size_t>(nRows));
-    if (bRegular) {
-        for (int nRow = nRows - 1; nRow >= m_nOrderedRows; --nRow) {
-            if (vecKeys[static_cast<size_t>(nRow)].bManual)
-                vecOrder.push_back(nRow);
-        }
-        std::vector<ORDER_KEY> vecFound;
-        for (int nRow = 0; nRow < nRows; ++nRow) {
-            if (nRow < nManualTop)
-                vecOrder.push_back(nRow);
-            else if (!vecKeys[static_cast<size_t>(nRow)].bManual)
-                vecFound.push_back(vecKeys[static_cast<size_t>(nRow)]);
-        }
-        std::stable_sort(vecFound.begin(), vecFound.end(), KeyLessThan);
-        for (const ORDER_KEY& stKey : vecFound)
-            vecOrder.push_back(stKey.nRow);
-    } else {
-        // An address changed in place left the rows out of order: each appended row takes the place the
-        // walk from the top gives it, as it would have when it was added.
-        for (int nRow = 0; nRow < m_nOrderedRows; ++nRow)
+    std::vector<int> vecFound;
+    for (int nRow = nRows - 1; nRow >= m_nOrderedRows; --nRow) {
+        if (vecKeys[static_cast<size_t>(nRow)].bManual)
             vecOrder.push_back(nRow);
-        for (int nRow = m_nOrderedRows; nRow < nRows; ++nRow) {
-            const ORDER_KEY& stNew = vecKeys[static_cast<size_t>(nRow)];
-            auto it = vecOrder.begin();
-            if (!stNew.bManual) {
-                it = std::find_if(vecOrder.begin(), vecOrder.end(), [&](int nOther) {
-                    const ORDER_KEY& stOther = vecKeys[static_cast<size_t>(nOther)];
-                    return !stOther.bManual && KeyLessThan(stNew, stOther);
-                });
-            }
-            vecOrder.insert(it, nRow);
-        }
     }
+    for (int nRow = m_nOrderedRows; nRow < nRows; ++nRow) {
+        if (!vecKeys[static_cast<size_t>(nRow)].bManual)
+            vecFound.push_back(nRow);
+    }
+    std::stable_sort(vecFound.begin(), vecFound.end(), keyLess);
+    size_t nNextFound = 0;
+    size_t nNextStop = 0;
+    for (int nRow = 0; nRow < m_nOrderedRows; ++nRow) {
+        if (nNextStop < vecStops.size() && vecStops[nNextStop] == nRow) {
+            while (nNextFound < vecFound.size() && keyLess(vecFound[nNextFound], nRow))
+                vecOrder.push_back(vecFound[nNextFound++]);
+            ++nNextStop;
+        }
+        vecOrder.push_back(nRow);
+    }
+    vecOrder.insert(vecOrder.end(), vecFound.begin() + static_cast<std::ptrdiff_t>(nNextFound), vecFound.end());
+
+    int nGreatest = -1;
+    for (int nRow = 0; nRow < nRows; ++nRow) {
+        if (!vecKeys[static_cast<size_t>(nRow)].bManual && (nGreatest < 0 || keyLess(nGreatest, nRow)))
+            nGreatest = nRow;
+    }
+    m_bHasGreatestFound = nGreatest >= 0;
+    if (m_bHasGreatestFound) {
+        m_strGreatestType = QString::fromStdString(RowDevice(nGreatest)->m_strDevType);
+        m_strGreatestAddress = vecKeys[static_cast<size_t>(nGreatest)].strAddress;
+    }
+
     for (size_t i = 0; i < vecOrder.size(); ++i)
         static_cast<CUpgradeCheckItem*>(m_pTable->item(vecOrder[i], COL_CHECK))->SetRank(static_cast<int>(i));
     // The model's sort moves whole rows with their cell widgets, and leaves the header's indicator alone.
     m_pTable->model()->sort(COL_CHECK, Qt::AscendingOrder);
+}
 
-    // Out of order stays out of order: later runs take the walk too, until the table is refilled.
-    m_bFoundInOrder = bRegular;
-    m_pLastFound = nullptr;
-    for (auto it = vecOrder.rbegin(); it != vecOrder.rend() && !m_pLastFound; ++it) {
-        if (!vecKeys[static_cast<size_t>(*it)].bManual)
-            m_pLastFound = RowDevice(static_cast<int>(vecOrder.rend() - it) - 1);
+void CDevUpgradeUI::OrderSortedRows()
+{
+    // A row added by hand went to the top before its sort, so it leads the rows equal to it, the last one first;
+    // a found one went to the end and follows them. One stable sort of the rows in that sequence gives the same.
+    const int nRows = m_pTable->rowCount();
+    const auto manual = [this](int nRow) {
+        const auto it = m_hashRows.constFind(RowDevice(nRow));
+        return it != m_hashRows.constEnd() && it->bManual;
+    };
+    std::vector<int> vecOrder;
+    for (int nRow = nRows - 1; nRow >= m_nOrderedRows; --nRow) {
+        if (manual(nRow))
+            vecOrder.push_back(nRow);
     }
+    if (!vecOrder.empty()) {
+        vecOrder.reserve(static_cast<size_t>(nRows));
+        for (int nRow = 0; nRow < nRows; ++nRow) {
+            if (nRow < m_nOrderedRows || !manual(nRow))
+                vecOrder.push_back(nRow);
+        }
+        for (size_t i = 0; i < vecOrder.size(); ++i)
+            static_cast<CUpgradeCheckItem*>(m_pTable->item(vecOrder[i], COL_CHECK))->SetRank(static_cast<int>(i));
+        m_pTable->model()->sort(COL_CHECK, Qt::AscendingOrder);
+    }
+    ApplySort();
 }
 
 int CDevUpgradeUI::RowOfButton(QWidget* pButton)
@@ -484,12 +503,28 @@ void CDevUpgradeUI::ApplySort()
     if (m_nSortColumn < 0 || m_nSortColumn == COL_CHECK || m_nSortColumn == COL_NO || m_nSortColumn == COL_FILE ||
         m_nSortColumn == COL_OPERATE)
         return;
-    const Qt::SortOrder eOrder = m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    m_pTable->horizontalHeader()->setSortIndicatorShown(true);
-    m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn, eOrder);
-    m_pTable->sortItems(m_nSortColumn, eOrder);
+    ShowSortIndicator();
+    m_pTable->sortItems(m_nSortColumn, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
     RenumberRows();
     ScheduleVisibleRowWidgets();
+}
+
+void CDevUpgradeUI::ShowSortIndicator()
+{
+    m_pTable->horizontalHeader()->setSortIndicatorShown(true);
+    m_pTable->horizontalHeader()->setSortIndicator(m_nSortColumn,
+                                                   m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+bool CDevUpgradeUI::RowInSortOrder(int nRow) const
+{
+    // The table's sort is stable and compares with the cells' own less-than, descending with the sides swapped.
+    const auto less = [this](int nA, int nB) {
+        const QTableWidgetItem* pA = m_pTable->item(nA, m_nSortColumn);
+        const QTableWidgetItem* pB = m_pTable->item(nB, m_nSortColumn);
+        return m_bSortAscending ? *pA < *pB : *pB < *pA;
+    };
+    return (nRow == 0 || !less(nRow, nRow - 1)) && (nRow + 1 >= m_pTable->rowCount() || !less(nRow + 1, nRow));
 }
 
 void CDevUpgradeUI::SlotTableDeviveHeaderClicked(int nIndex)
@@ -526,31 +561,63 @@ bool CDevUpgradeUI::AppendsInPlace(IDevice* pDevice, const QString& strAddress) 
 {
     if (m_nOrderedRows < m_pTable->rowCount())
         return false;
-    if (m_nSortColumn >= 0)
+    if (m_nSortColumn >= 0 || pDevice->m_bManualAdd.load())
         return m_pTable->rowCount() == 0;
-    if (pDevice->m_bManualAdd.load())
-        return m_pTable->rowCount() == 0;
-    if (!m_pLastFound)
+    // No found row is greater, so the walk from the top reaches the end.
+    if (!m_bHasGreatestFound)
         return true;
-    if (!m_bFoundInOrder)
-        return false;
-    // In order, the first found row greater than the new one is the row after the last one not greater.
     const QString strType = QString::fromStdString(pDevice->m_strDevType);
-    const QString strLastType = QString::fromStdString(m_pLastFound->m_strDevType);
-    if (CollateLessThan(strType, strLastType))
+    if (CollateLessThan(strType, m_strGreatestType))
         return false;
-    if (CollateLessThan(strLastType, strType))
+    if (CollateLessThan(m_strGreatestType, strType))
         return true;
-    const auto it = m_hashRows.constFind(m_pLastFound);
-    return it != m_hashRows.constEnd() && !IPLessThan(strAddress, it->strAddress);
+    return !IPLessThan(strAddress, m_strGreatestAddress);
 }
 
-void CDevUpgradeUI::FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice)
+void CDevUpgradeUI::NoteFoundKey(const QString& strType, const QString& strAddress)
 {
-    QString strAddress;
-    QString strPort;
-    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
-    if (strAddress != stEntry.strAddress) {
+    if (m_bHasGreatestFound) {
+        if (CollateLessThan(strType, m_strGreatestType))
+            return;
+        if (!CollateLessThan(m_strGreatestType, strType) && !IPLessThan(m_strGreatestAddress, strAddress))
+            return;
+    }
+    m_bHasGreatestFound = true;
+    m_strGreatestType = strType;
+    m_strGreatestAddress = strAddress;
+}
+
+CDevUpgradeUI::ROW_TEXTS CDevUpgradeUI::MakeRowTexts(const IDevice* pDevice)
+{
+    ROW_TEXTS stTexts;
+    CDevManagerUI::SplitDeviceKey(pDevice, stTexts.strAddress, stTexts.strPort);
+    stTexts.strSerial = SerialText(pDevice);
+    stTexts.strVersion = CDevManagerUI::GetVersionText(pDevice);
+    return stTexts;
+}
+
+bool CDevUpgradeUI::ChangesOrderKey(const ROW_ENTRY& stEntry, const ROW_TEXTS& stTexts) const
+{
+    switch (m_nSortColumn) {
+    case -1:
+        return stTexts.strAddress != stEntry.strAddress;
+    case COL_IP:
+        return stTexts.strAddress != stEntry.arrItems[COL_IP]->text();
+    case COL_PORT:
+        return stTexts.strPort != stEntry.arrItems[COL_PORT]->text();
+    case COL_SERIAL:
+        return stTexts.strSerial != stEntry.arrItems[COL_SERIAL]->text();
+    case COL_VERSION:
+        return stTexts.strVersion != stEntry.arrItems[COL_VERSION]->text();
+    default:
+        // The model text is not rewritten.
+        return false;
+    }
+}
+
+void CDevUpgradeUI::FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice, const ROW_TEXTS& stTexts)
+{
+    if (stTexts.strAddress != stEntry.strAddress) {
         if (!stEntry.strAddress.isNull()) {
             auto it = m_hashAddressRows.find(stEntry.strAddress);
             if (it != m_hashAddressRows.end()) {
@@ -558,18 +625,16 @@ void CDevUpgradeUI::FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice)
                 if (it->isEmpty())
                     m_hashAddressRows.erase(it);
             }
-            // Renamed in place: its neighbours may now compare otherwise.
-            m_bFoundInOrder = false;
         }
-        m_hashAddressRows[strAddress].append(pDevice);
-        stEntry.strAddress = strAddress;
+        m_hashAddressRows[stTexts.strAddress].append(pDevice);
+        stEntry.strAddress = stTexts.strAddress;
     }
-    stEntry.arrItems[COL_IP]->setText(strAddress);
-    stEntry.arrItems[COL_PORT]->setText(strPort);
-    stEntry.arrItems[COL_SERIAL]->setText(SerialText(pDevice));
-    const QString strVersion = CDevManagerUI::GetVersionText(pDevice);
-    stEntry.arrItems[COL_VERSION]->setText(strVersion);
-    stEntry.arrItems[COL_VERSION]->setData(Qt::UserRole + 1, strVersion == "-" ? QString() : strVersion);
+    stEntry.arrItems[COL_IP]->setText(stTexts.strAddress);
+    stEntry.arrItems[COL_PORT]->setText(stTexts.strPort);
+    stEntry.arrItems[COL_SERIAL]->setText(stTexts.strSerial);
+    stEntry.arrItems[COL_VERSION]->setText(stTexts.strVersion);
+    stEntry.arrItems[COL_VERSION]->setData(Qt::UserRole + 1,
+                                           stTexts.strVersion == "-" ? QString() : stTexts.strVersion);
 }
 
 void CDevUpgradeUI::MarkAddressRows(const QString& strAddress)
@@ -589,10 +654,8 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
         return;
     if ((pDevice->m_bP2P.load() && !m_bP2PShown) || IsUninitialised(pDevice))
         return;
-    QString strAddress;
-    QString strPort;
-    CDevManagerUI::SplitDeviceKey(pDevice, strAddress, strPort);
-    const bool bInPlace = AppendsInPlace(pDevice, strAddress);
+    const ROW_TEXTS stTexts = MakeRowTexts(pDevice);
+    const bool bInPlace = AppendsInPlace(pDevice, stTexts.strAddress);
     // Always appended: inserting in the middle moves every row below, and every cell widget's index with it.
     const int nRow = m_pTable->rowCount();
     // Sorting would move the row while its cells are set.
@@ -600,6 +663,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     m_pTable->insertRow(nRow);
 
     ROW_ENTRY& stEntry = m_hashRows[pDevice];
+    stEntry.bManual = pDevice->m_bManualAdd.load();
     stEntry.arrItems[COL_CHECK] = new CUpgradeCheckItem();
     stEntry.arrItems[COL_NO] = new QTableWidgetItem(QString::number(nRow + 1));
     stEntry.arrItems[COL_MODEL] =
@@ -612,7 +676,7 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
     // Empty cells under the widgets, so that a shaded row is shaded to its end.
     stEntry.arrItems[COL_FILE] = new QTableWidgetItem();
     stEntry.arrItems[COL_OPERATE] = new QTableWidgetItem();
-    FillRowTexts(stEntry, pDevice);
+    FillRowTexts(stEntry, pDevice, stTexts);
     for (int nCol = 0; nCol < COLUMN_COUNT; ++nCol)
         m_pTable->setItem(nRow, nCol, stEntry.arrItems[nCol]);
     // A small site gets every row's widgets at once, as a page shown later shows them at once too; beyond that
@@ -625,11 +689,14 @@ void CDevUpgradeUI::AddDevice(IDevice* pDevice)
         MarkAddressRows(stEntry.strAddress);
     if (bInPlace) {
         m_nOrderedRows = m_pTable->rowCount();
-        if (!pDevice->m_bManualAdd.load())
-            m_pLastFound = pDevice;
+        if (!stEntry.bManual)
+            NoteFoundKey(QString::fromStdString(pDevice->m_strDevType), stEntry.strAddress);
     } else {
         ScheduleRowOrder();
     }
+    // The sort that follows every addition shows the indicator, also after a click on an unsortable header.
+    if (m_nSortColumn >= 0)
+        ShowSortIndicator();
     if (isVisible()) {
         ResizeColumns();
         QTimer::singleShot(0, this, [this]() { ResizeColumns(); });
@@ -739,13 +806,26 @@ void CDevUpgradeUI::UpdateDevice(IDevice* pDevice)
     const auto it = m_hashRows.find(pDevice);
     if (it == m_hashRows.end())
         return;
-    FillRowTexts(*it, pDevice);
-    // A sorted table puts the row in place with the next read or queued call; an unsorted one keeps its place.
-    if (m_nSortColumn >= 0) {
-        // While sorted, every row counts as out of place until the next sort.
-        m_nOrderedRows = 0;
-        ScheduleRowOrder();
+    const ROW_TEXTS stTexts = MakeRowTexts(pDevice);
+    const bool bManual = pDevice->m_bManualAdd.load();
+    const bool bKeyChanged = ChangesOrderKey(*it, stTexts) || bManual != it->bManual;
+    // The rows appended since the last placing each took their place with the keys of that moment.
+    if (bKeyChanged)
+        EnsureRowOrder();
+    it->bManual = bManual;
+    FillRowTexts(*it, pDevice, stTexts);
+    if (m_nSortColumn < 0) {
+        // Unsorted, the row keeps its place.
+        if (!bManual)
+            NoteFoundKey(QString::fromStdString(pDevice->m_strDevType), stTexts.strAddress);
+        return;
     }
+    ShowSortIndicator();
+    // The rest of the table is in order: a stable sort moves this row only when it is out of order with its
+    // neighbours, and then to where a sort of the whole table puts it.
+    const int nRow = bKeyChanged ? FindRow(pDevice) : -1;
+    if (nRow >= 0 && !RowInSortOrder(nRow))
+        ApplySort();
 }
 
 void CDevUpgradeUI::UpdateSerialNoColumn()

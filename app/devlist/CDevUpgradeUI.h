@@ -118,6 +118,8 @@ private:
         // One per column (COLUMN_COUNT in DevUpgradeColumns.h).
         QTableWidgetItem* arrItems[9] = {};
         QString strAddress;
+        // Added by hand, as it was when the row was added or last updated: what placed the row.
+        bool bManual = false;
         // Null until the row is first shown or used: thousands of rows of widgets cost seconds and memory.
         ROW_WIDGETS stWidgets;
         bool bWidgets = false;
@@ -128,22 +130,39 @@ private:
     // The rows in the viewport get their widgets before they are painted.
     void ShowVisibleRowWidgets();
     void ScheduleVisibleRowWidgets();
+    // The texts of a row that an update rewrites.
+    struct ROW_TEXTS
+    {
+        QString strAddress;
+        QString strPort;
+        QString strSerial;
+        QString strVersion;
+    };
     // A new row is appended at the end; when that is not its place, the rows appended meanwhile are put in
-    // place once, here, before anything reads the table or from a queued call after the run of inserts.
+    // place once, here, before anything reads the table, before an update changes what placed them, or from
+    // a queued call after the run of inserts. The result is the table that placing each one as it came gives.
     void EnsureRowOrder();
     void OrderUnsortedRows();
+    void OrderSortedRows();
     void ScheduleRowOrder();
     void MarkAddressRows(const QString& strAddress);
     void ResizeColumns();
     void ApplySort();
+    void ShowSortIndicator();
+    // Whether the row and its neighbours are in the sort column's order.
+    bool RowInSortOrder(int nRow) const;
     void RenumberRows();
     void SetHeaderChecked(bool bChecked);
     void UpdateCountLabel();
     int RowOfButton(QWidget* pButton);
     IDevice* RowDevice(int nRow) const;
-    // Whether a found device appended at the end is where the insertion rule puts it.
+    // Whether a device appended at the end is where the insertion rule puts it.
     bool AppendsInPlace(IDevice* pDevice, const QString& strAddress) const;
-    void FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice);
+    static ROW_TEXTS MakeRowTexts(const IDevice* pDevice);
+    void FillRowTexts(ROW_ENTRY& stEntry, IDevice* pDevice, const ROW_TEXTS& stTexts);
+    // Whether new texts change what places rows: the address while unsorted, the sort column's text while sorted.
+    bool ChangesOrderKey(const ROW_ENTRY& stEntry, const ROW_TEXTS& stTexts) const;
+    void NoteFoundKey(const QString& strType, const QString& strAddress);
     void ClearRows();
     bool Matches(IDevice* pDevice, const QString& strFilter) const;
     // The domain login of the P2P listing (a modal dialog).
@@ -193,10 +212,11 @@ private:
     bool m_bWidgetsQueued = false;
     // Devices whose rows have cell widgets.
     QVector<const IDevice*> m_vecWidgetRows;
-    // The found rows are in type and address order, and the last of them; a device that sorts after it
-    // is appended in place.
-    bool m_bFoundInOrder = true;
-    const IDevice* m_pLastFound = nullptr;
+    // The greatest display type and address among the found rows: a found device not less than it is appended
+    // in place. A rename that lowers it leaves it too great, which costs only a placing that works it out anew.
+    bool m_bHasGreatestFound = false;
+    QString m_strGreatestType;
+    QString m_strGreatestAddress;
     QString m_strLastDir;
     int m_nMessageCount = 0;
 };

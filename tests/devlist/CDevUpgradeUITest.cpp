@@ -4,6 +4,7 @@
 #include "SessionCheck.h"
 #include "WaitUntil.h"
 
+#include "device/CDevice.h"
 #include "device/CDeviceManager.h"
 #include "device/IDevice.h"
 #include "devlist/CDevUpgradeUI.h"
@@ -35,8 +36,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -560,4 +564,255 @@ TEST_F(CDevUpgradeUILargeFarmTest, RowsGetTheirWidgetsAsTheyComeIntoViewAndWorkT
     // Asking the page for its table makes the rest, for callers that walk every row.
     EXPECT_EQ(m_pPage->Table()->rowCount(), CAMERAS);
     EXPECT_EQ(RowsWithWidgets(), CAMERAS);
+}
+
+namespace {
+
+enum ORDER_STEP_KIND
+{
+    STEP_FOUND,   // a device the search found is reported
+    STEP_BY_HAND, // a device added by hand is reported
+    STEP_AGAIN,   // the device is reported once more
+    STEP_RENAME,  // the device answers with another key, then the page is told it changed
+    STEP_HEADER,  // a click on the column's header
+    STEP_FILTER,  // the filter with the text, over the devices the manager lists
+};
+
+struct ORDER_STEP
+{
+    ORDER_STEP_KIND eKind;
+    // The device's serial number, which the table shows; the filter's text for a filter.
+    const char* szName;
+    const char* szKey;
+    const char* szModel;
+    const char* szType;
+    int nColumn;
+};
+
+ORDER_STEP Found(const char* szName, const char* szKey, const char* szModel = "VX-A1", const char* szType = "IPC")
+{
+    return {STEP_FOUND, szName, szKey, szModel, szType, -1};
+}
+
+ORDER_STEP ByHand(const char* szName, const char* szKey, const char* szModel = "VX-A1")
+{
+    return {STEP_BY_HAND, szName, szKey, szModel, "IPC", -1};
+}
+
+ORDER_STEP Again(const char* szName)
+{
+    return {STEP_AGAIN, szName, "", "", "", -1};
+}
+
+ORDER_STEP Rename(const char* szName, const char* szKey)
+{
+    return {STEP_RENAME, szName, szKey, "", "", -1};
+}
+
+ORDER_STEP Header(int nColumn)
+{
+    return {STEP_HEADER, "", "", "", "", nColumn};
+}
+
+ORDER_STEP Filter(const char* szText)
+{
+    return {STEP_FILTER, szText, "", "", "", -1};
+}
+
+const int COLUMN_MODEL = 2;
+const int COLUMN_IP = 3;
+const int COLUMN_PORT = 4;
+
+struct ORDER_CASE
+{
+    const char* szName;
+    std::vector<ORDER_STEP> vecSteps;
+    // Rows from the top as "serial address:port", written out from the step-by-step insertion and sort rules.
+    std::vector<std::string> vecRows;
+};
+
+const std::vector<ORDER_CASE>& OrderCases()
+{
+    static const std::vector<ORDER_CASE> s_vecCases = {
+        {"a renamed device keeps the row it took when it was added",
+         {Found("d1", "192.0.2.20:37777"), Found("d2", "192.0.2.15:37777"), Rename("d2", "192.0.2.30:37777")},
+         {"d2 192.0.2.30:37777", "d1 192.0.2.20:37777"}},
+        {"a rename does not move the row added before it",
+         {Found("a", "192.0.2.10:80"), Found("b", "192.0.2.20:80"), Found("c", "192.0.2.15:80"),
+          Rename("a", "192.0.2.30:80")},
+         {"a 192.0.2.30:80", "c 192.0.2.15:80", "b 192.0.2.20:80"}},
+        {"renames leave the rows out of order and each later device goes before the first greater found row",
+         {Found("a", "192.0.2.10:80"), Found("b", "192.0.2.20:80"), Found("c", "192.0.2.30:80"),
+          Found("d", "192.0.2.40:80"), Rename("a", "192.0.2.35:80"), Rename("b", "192.0.2.36:80"),
+          Found("e", "192.0.2.32:80"), Found("f", "192.0.2.37:80"), Found("g", "192.0.2.36:81"),
+          Found("h", "192.0.2.31:80")},
+         {"h 192.0.2.31:80", "e 192.0.2.32:80", "a 192.0.2.35:80", "b 192.0.2.36:80", "c 192.0.2.30:80",
+          "g 192.0.2.36:81", "f 192.0.2.37:80", "d 192.0.2.40:80"}},
+        {"unsorted: devices added by hand lead, the last one first, found ones are passed over by type",
+         {Found("n1", "192.0.2.5:80", "VX-N1", "NVR"), Found("f1", "192.0.2.20:80"), ByHand("m1", "192.0.2.50:80"),
+          Found("f2", "192.0.2.10:80"), ByHand("m2", "192.0.2.5:80"), Found("f3", "192.0.2.30:80"),
+          Found("n2", "192.0.2.1:80", "VX-N1", "NVR")},
+         {"m2 192.0.2.5:80", "m1 192.0.2.50:80", "f2 192.0.2.10:80", "f1 192.0.2.20:80", "f3 192.0.2.30:80",
+          "n2 192.0.2.1:80", "n1 192.0.2.5:80"}},
+        {"rows appended before a header click are placed before the sort",
+         {Found("a", "192.0.2.20:80"), Found("b", "192.0.2.10:80"), Found("c", "192.0.2.15:80"),
+          Header(COLUMN_MODEL)},
+         {"b 192.0.2.10:80", "c 192.0.2.15:80", "a 192.0.2.20:80"}},
+        {"sorted by model, a device added by hand goes first among equal models",
+         {Found("f1", "192.0.2.10:80", "VX-A1"), Header(COLUMN_MODEL), ByHand("m", "192.0.2.50:80", "VX-A1")},
+         {"m 192.0.2.50:80", "f1 192.0.2.10:80"}},
+        {"sorted by model in numeric order: by hand first among equals, found last",
+         {Found("f1", "192.0.2.10:80", "VX-A10"), Found("f2", "192.0.2.20:80", "VX-A2"), Header(COLUMN_MODEL),
+          ByHand("m1", "192.0.2.30:80", "VX-A2"), Found("f3", "192.0.2.5:80", "VX-A2"),
+          ByHand("m2", "192.0.2.40:80", "VX-A10")},
+         {"m1 192.0.2.30:80", "f2 192.0.2.20:80", "f3 192.0.2.5:80", "m2 192.0.2.40:80", "f1 192.0.2.10:80"}},
+        {"sorted by address, a device added by hand goes first among equal addresses",
+         {Found("f1", "192.0.2.10:80"), Found("f2", "192.0.2.20:80"), Header(COLUMN_IP),
+          ByHand("m", "192.0.2.20:8000")},
+         {"f1 192.0.2.10:80", "m 192.0.2.20:8000", "f2 192.0.2.20:80"}},
+        {"sorted by address descending, by hand first and found last among equals",
+         {Found("f1", "192.0.2.10:80"), Found("f2", "192.0.2.20:80"), Header(COLUMN_IP), Header(COLUMN_IP),
+          ByHand("m", "192.0.2.10:81"), Found("f3", "192.0.2.10:82")},
+         {"f2 192.0.2.20:80", "m 192.0.2.10:81", "f1 192.0.2.10:80", "f3 192.0.2.10:82"}},
+        {"sorted by address, two rows that come to share an address keep the order of a sort after each update",
+         {Found("p", "10.0.0.5:80"), Found("q", "10.0.0.6:80"), Header(COLUMN_IP), Rename("p", "10.0.0.9:80"),
+          Rename("q", "10.0.0.9:80")},
+         {"q 10.0.0.9:80", "p 10.0.0.9:80"}},
+        {"sorted by address, rows appended before a rename are placed with the keys they met",
+         {Found("a", "192.0.2.10:80"), Found("b", "192.0.2.20:80"), Found("c", "192.0.2.30:80"), Header(COLUMN_IP),
+          Rename("c", "192.0.2.20:81"), Found("d", "192.0.2.20:82"), ByHand("m", "192.0.2.20:83"),
+          Rename("b", "192.0.2.5:80")},
+         {"b 192.0.2.5:80", "a 192.0.2.10:80", "m 192.0.2.20:83", "c 192.0.2.20:81", "d 192.0.2.20:82"}},
+        {"sorted by model, a device added by hand that the filter left out goes first when reported again",
+         {Filter("192.168.7."), Header(COLUMN_MODEL), Again("ORDR0003")},
+         {"ORDR0003 192.168.9.30:37777", "ORDR0001 192.168.7.22:37777", "ORDR0002 192.168.7.21:37777"}},
+        {"sorted by port, a device added by hand that the filter left out goes first when reported again",
+         {Filter("192.168.7."), Header(COLUMN_PORT), Again("ORDR0003")},
+         {"ORDR0003 192.168.9.30:37777", "ORDR0002 192.168.7.21:37777", "ORDR0001 192.168.7.22:37777"}},
+    };
+    return s_vecCases;
+}
+
+enum ORDER_PACE
+{
+    PACE_BURST,     // every step before the event loop turns
+    PACE_READ_EACH, // the table is read after each step
+    PACE_TURN_EACH, // the event loop turns after each step
+};
+
+} // namespace
+
+// Two cameras found by the search, of two models, and one on another subnet that is added by hand.
+class CDevUpgradeUIOrderTest : public CDevUpgradeUITest
+{
+protected:
+    void SetUp() override
+    {
+        m_strFarmText = R"({"defaultAccounts": [{"user": "admin", "password": "Upg-pass-1"}], "devices": [
+            {"serial": "ORDR0001", "mac": "02:32:00:00:00:01", "address": "local+22", "model": "VX-A1",
+             "detailTypeEx": "VX-A1"},
+            {"serial": "ORDR0002", "mac": "02:32:00:00:00:02", "address": "local+21", "model": "VX-B2",
+             "detailTypeEx": "VX-B2"},
+            {"serial": "ORDR0003", "mac": "02:32:00:00:00:03", "address": "192.168.9.30", "model": "VX-A1",
+             "detailTypeEx": "VX-A1"}]})";
+        CDevUpgradeUITest::SetUp();
+    }
+
+    IDevice* ListedDevice(const char* szSerial) const
+    {
+        for (IDevice* pDevice : m_pManager->GetDeviceList()) {
+            if (std::string(pDevice->m_stSearchInfo.szSerialNo) == szSerial)
+                return pDevice;
+        }
+        return nullptr;
+    }
+
+    // The rows as the user sees them, each also numbered from 1.
+    std::vector<std::string> RowsShown() const
+    {
+        std::vector<std::string> vecRows;
+        QTableWidget* pTable = m_pPage->Table();
+        for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+            EXPECT_EQ(pTable->item(nRow, 1)->text(), QString::number(nRow + 1));
+            vecRows.push_back((pTable->item(nRow, 5)->text() + " " + pTable->item(nRow, 3)->text() + ":" +
+                               pTable->item(nRow, 4)->text())
+                                  .toStdString());
+        }
+        return vecRows;
+    }
+
+    void RunStep(const ORDER_STEP& s, std::map<std::string, std::unique_ptr<CDevice>>& mapRecords)
+    {
+        switch (s.eKind) {
+        case STEP_FOUND:
+        case STEP_BY_HAND: {
+            // Not listed anywhere: the page only reads its record.
+            auto& pDevice = mapRecords[s.szName];
+            pDevice = std::make_unique<CDevice>();
+            pDevice->m_strKey = s.szKey;
+            pDevice->m_strDevType = s.szType;
+            pDevice->m_bManualAdd = s.eKind == STEP_BY_HAND;
+            pDevice->m_stSearchInfo.nIPVersion = 4;
+            std::strncpy(pDevice->m_stSearchInfo.szSerialNo, s.szName, sizeof(pDevice->m_stSearchInfo.szSerialNo) - 1);
+            std::strncpy(pDevice->m_stSearchInfo.szDetailTypeEx, s.szModel,
+                         sizeof(pDevice->m_stSearchInfo.szDetailTypeEx) - 1);
+            m_pPage->AddDevice(pDevice.get());
+            break;
+        }
+        case STEP_AGAIN: {
+            const auto it = mapRecords.find(s.szName);
+            IDevice* pDevice = it != mapRecords.end() ? it->second.get() : ListedDevice(s.szName);
+            ASSERT_NE(pDevice, nullptr) << s.szName;
+            m_pPage->AddDevice(pDevice);
+            break;
+        }
+        case STEP_RENAME: {
+            CDevice* pDevice = mapRecords.at(s.szName).get();
+            pDevice->m_strKey = s.szKey;
+            m_pPage->UpdateDevice(pDevice);
+            break;
+        }
+        case STEP_HEADER:
+            m_pPage->SlotTableDeviveHeaderClicked(s.nColumn);
+            break;
+        case STEP_FILTER:
+            m_pPage->SearchEdit()->setText(s.szName);
+            m_pPage->SlotBtnFilterClicked();
+            break;
+        }
+    }
+};
+
+// Rows placed later in a batch must give the table that placing each device as it comes gives, whenever the
+// event loop turns and whoever reads the table.
+TEST_F(CDevUpgradeUIOrderTest, SequencesGiveTheOrderOfPlacingEachDeviceAsItComes)
+{
+    int nErr = -1;
+    ASSERT_TRUE(m_pManager->LoginDevice("192.168.9.30", 37777, "admin", "Upg-pass-1", &nErr, false)) << nErr;
+    QCoreApplication::processEvents();
+    ASSERT_NE(ListedDevice("ORDR0003"), nullptr);
+    ASSERT_TRUE(ListedDevice("ORDR0003")->m_bManualAdd.load());
+    ASSERT_EQ(m_pManager->GetDeviceList().size(), 3u);
+
+    const std::pair<ORDER_PACE, const char*> arrPaces[] = {
+        {PACE_BURST, "in one burst"}, {PACE_READ_EACH, "read after each step"}, {PACE_TURN_EACH, "event loop turns"}};
+    for (const ORDER_CASE& c : OrderCases()) {
+        SCOPED_TRACE(c.szName);
+        for (const auto& pace : arrPaces) {
+            SCOPED_TRACE(pace.second);
+            std::map<std::string, std::unique_ptr<CDevice>> mapRecords;
+            m_pPage->DoCommand("Refresh", QVariant());
+            for (const ORDER_STEP& s : c.vecSteps) {
+                RunStep(s, mapRecords);
+                if (pace.first == PACE_READ_EACH)
+                    m_pPage->Devices();
+                else if (pace.first == PACE_TURN_EACH)
+                    QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(RowsShown(), c.vecRows);
+            // The page points at the records: empty it before they go.
+            m_pPage->DoCommand("Refresh", QVariant());
+            QCoreApplication::processEvents();
+        }
+    }
 }
