@@ -901,9 +901,11 @@ bool CDeviceManager::BroadcastSearch()
     }
     // Answers arrive on SDK threads meanwhile; the wait happens also when nothing was started. It is cut
     // short by a stop, so a closing program does not wait out the whole answer time.
-    for (int nWaited = 0; nWaited < DevConst::BROADCAST_WAIT_MS && !IsStopSearch();
-         nWaited += DevConst::BROADCAST_WAIT_SLICE_MS)
+    int nWaited = 0;
+    for (; nWaited < DevConst::BROADCAST_WAIT_MS && !IsStopSearch(); nWaited += DevConst::BROADCAST_WAIT_SLICE_MS)
         GetClock().SleepFor(std::min(DevConst::BROADCAST_WAIT_SLICE_MS, DevConst::BROADCAST_WAIT_MS - nWaited));
+    if (nWaited < DevConst::BROADCAST_WAIT_MS)
+        qInfo("CDeviceManager: broadcast answer time cut short by a stop");
     for (BK_HANDLE lHandle : vecHandles) {
         if (!BK_StopSearchDevices(lHandle))
             qDebug("CDeviceManager: broadcast stop failed, error 0x%x", BK_GetLastError());

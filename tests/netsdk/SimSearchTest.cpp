@@ -83,12 +83,13 @@ TEST_F(CSimSearchTest, BroadcastReachesTheSearchingSubnetAndMulticastAnswerers)
 TEST_F(CSimSearchTest, StopDeliversTheDueAnswersThenTheFinishAndNothingAfter)
 {
     LoadFarm(FarmOf({R"({"serial": "FAST1", "mac": "02:00:00:00:00:01", "address": "local+5"})",
-                     R"({"serial": "SLOW", "mac": "02:00:00:00:00:02", "address": "local+6", "latencyMs": 60000})",
+                     R"({"serial": "SLOW", "mac": "02:00:00:00:00:02", "address": "local+6", "latencyMs": 600000})",
                      R"({"serial": "FAST2", "mac": "02:00:00:00:00:03", "address": "local+7"})"}));
     SEARCH_ANSWERS stAnswers;
     const auto tpStart = std::chrono::steady_clock::now();
     const std::vector<DEVICE_SEARCH_RECORD> vecRecords = Broadcast("192.168.3.4", &stAnswers);
-    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(10));
+    // Waiting for SLOW would take ten minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(60));
     ASSERT_EQ(vecRecords.size(), 2u);
     EXPECT_STREQ(vecRecords[0].szSerialNo, "FAST1");
     EXPECT_STREQ(vecRecords[1].szSerialNo, "FAST2");

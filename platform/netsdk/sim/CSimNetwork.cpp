@@ -2,6 +2,7 @@
 
 #include "DefaultFarm.h"
 #include "SimAnswerHelpers.h"
+#include "SimCallGate.h"
 #include "SimConfigAccess.h"
 #include "SimDispatchTable.h"
 #include "SimLiveView.h"
@@ -94,6 +95,13 @@ void SleepMs(int nMs)
 {
     if (nMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
+}
+
+// A call on its way to the device: its latency, then a test's hold (SimCallGate.h).
+void AwaitDevice(const std::string& strSerial, int nMs)
+{
+    SleepMs(nMs);
+    SimPassCallGate(strSerial);
 }
 
 // A new device password holds at least two of: digits, letters, other printable characters.
@@ -539,7 +547,7 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
             return fail(bAddressAnswers ? BK_LOGIN_ERR_CONNECT : BK_LOGIN_ERR_TIMEOUT, 0);
         nLatency = stFound.pDevice->nLatencyMs;
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(stFound.pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait)
         return fail(BK_LOGIN_ERR_TIMEOUT, 0);
 
@@ -680,7 +688,7 @@ bool CSimNetwork::BeginCall(BK_HANDLE lLoginID, const char* szOperation, const s
         nLatency = stSession.pDevice->nLatencyMs;
         nWait = WaitTimeLocked(nWaitTime);
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(stCall.pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait) {
         SimSetLastError(BK_ERR_NETWORK);
         return false;
@@ -1031,7 +1039,7 @@ bool CSimNetwork::BeginDeviceCall(const char* szOperation, const std::string& st
         }
         nLatency = pDevice->nLatencyMs;
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait) {
         SimSetLastError(BK_ERR_NETWORK);
         return false;
