@@ -234,7 +234,8 @@ TEST_F(InstallThreadTest, ProgramAppearingLaterIsSeenWithinAPoll)
     MakeWorker();
     // The program appears while the worker sleeps, 250 ms into its wait on the fake clock; the clock's time
     // when the worker reports it says how long the worker took to notice.
-    m_clock.At(250, [this] { WriteProgram(); });
+    const int64_t nAtMs = m_clock.ElapsedMs() + 250;
+    m_clock.At(nAtMs, [this] { WriteProgram(); });
     auto pSeenAtMs = std::make_shared<std::atomic<int64_t>>(-1);
     QObject::connect(
         m_pWorker.get(), &InstallThread::SignalInstallRes, m_pReceiver.get(),
@@ -245,8 +246,8 @@ TEST_F(InstallThreadTest, ProgramAppearingLaterIsSeenWithinAPoll)
         Qt::DirectConnection);
     emit m_pWorker->SignalStartInstall(m_strInstall, m_strTemp, "install", "en");
     ASSERT_TRUE(WaitForWord("p5"));
-    EXPECT_GE(pSeenAtMs->load(), 250);
-    EXPECT_LE(pSeenAtMs->load(), 250 + InstallThread::POLL_MS);
+    EXPECT_GE(pSeenAtMs->load(), nAtMs);
+    EXPECT_LE(pSeenAtMs->load(), nAtMs + InstallThread::POLL_MS);
 }
 
 TEST_F(InstallThreadRealClockTest, DestroyedWhileWaitingEndsPromptly)
