@@ -241,3 +241,8 @@ BK_API int32_t BK_SimTakePeakInitCalls(void)
 {
     return SimGuard(0, [&] { return Net().TakePeakInitCalls(); });
 }
+
+BK_API int64_t BK_SimTakeSearchVisits(void)
+{
+    return SimGuard(int64_t{0}, [&] { return Net().TakeSearchVisits(); });
+}

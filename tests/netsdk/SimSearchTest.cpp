@@ -157,7 +157,7 @@ TEST_F(CSimSearchTest, InjectedSearchFailures)
     EXPECT_EQ(BK_GetLastError(), BK_ERR_DEVICE_BUSY);
 }
 
-TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
+TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedWithoutAWalkOfTheFarmPerDevice)
 {
     std::ostringstream ss;
     ss << R"({"defaultAccounts": [{"user": "admin", "password": "x"}], "devices": [)";
@@ -170,7 +170,7 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
     }
     ss << "]}";
     LoadFarm(ss.str());
-    const auto tpStart = std::chrono::steady_clock::now();
+    BK_SimTakeSearchVisits();
     EXPECT_EQ(Broadcast("172.20.0.1").size(), static_cast<size_t>(nCount));
     std::vector<DEVICE_SEARCH_RECORD> vecRecords;
     std::vector<std::string> vecAddresses;
@@ -178,7 +178,11 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
         vecAddresses.push_back("172.20." + std::to_string(10 + i / 256) + "." + std::to_string(i % 256));
     ASSERT_TRUE(Unicast(vecAddresses, vecRecords));
     EXPECT_EQ(vecRecords.size(), static_cast<size_t>(BK_IP_SEARCH_MAX));
-    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(5));
+    // One walk of the farm for the broadcast, one to index it, a few index entries per address asked for; a
+    // walk of the farm per answer or per address would look at a million devices and more.
+    const int64_t nVisits = BK_SimTakeSearchVisits();
+    EXPECT_GE(nVisits, nCount);
+    EXPECT_LE(nVisits, 4 * (nCount + BK_IP_SEARCH_MAX));
 }
 
 TEST_F(CSimSearchTest, ManyThreadsAtOnceLeaveNoSessionBehind)

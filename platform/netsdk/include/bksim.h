@@ -73,3 +73,7 @@ BK_API void BK_SimDrainConnectionEvents(void);
 // Highest number of account and access initialisation calls in progress at once (across all devices) since
 // the last call; each call starts the count anew from the calls running now.
 BK_API int32_t BK_SimTakePeakInitCalls(void);
+// Devices the simulated network has looked at since the last call, to answer broadcasts (the farm walked) and
+// lookups by address (index entries read, the index built); each call starts the count anew. A test bounds it
+// to show that a search does not walk the farm once per device.
+BK_API int64_t BK_SimTakeSearchVisits(void);

@@ -192,6 +192,7 @@ void CSimNetwork::RebuildIndexLocked()
     m_mapRelative.clear();
     m_mapRaw.clear();
     m_mapFarmOrder.clear();
+    m_nSearchVisits += static_cast<int64_t>(m_stFarm.vecDevices.size());
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
         m_mapFarmOrder.emplace(pDevice.get(), m_mapFarmOrder.size());
         switch (pDevice->stAddress.eKind) {
@@ -236,6 +237,7 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
     std::vector<FOUND_DEVICE> vecFound;
     std::set<const SIM_DEVICE*> setSeen;
     auto add = [&](const SIM_DEVICE_PTR& pDevice, uint32_t nAnchor) {
+        ++m_nSearchVisits;
         if (setSeen.insert(pDevice.get()).second)
             vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor, pDevice->nLatencyMs});
     };
