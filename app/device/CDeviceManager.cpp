@@ -392,7 +392,18 @@ bool CDeviceManager::StartSearchThread(SF_SEARCHTYPE emType, int nCount, const s
 {
     if (m_bSearching.load())
         return false;
-    RunWorker(std::bind(&CDeviceManager::SearchDevice, this, emType, nCount, strStartIp, bKeepList));
+    ++m_nSearchesInHand;
+    const bool bStarted = RunWorker([this, emType, nCount, strStartIp, bKeepList]() {
+        // Counted down also when the search ends by an exception.
+        struct IN_HAND_END
+        {
+            std::atomic<int>& nInHand;
+            ~IN_HAND_END() { --nInHand; }
+        } stEnd{m_nSearchesInHand};
+        SearchDevice(emType, nCount, strStartIp, bKeepList);
+    });
+    if (!bStarted)
+        --m_nSearchesInHand;
     return true;
 }
 
