@@ -392,7 +392,18 @@ bool CDeviceManager::StartSearchThread(SF_SEARCHTYPE emType, int nCount, const s
 {
     if (m_bSearching.load())
         return false;
-    RunWorker(std::bind(&CDeviceManager::SearchDevice, this, emType, nCount, strStartIp, bKeepList));
+    ++m_nSearchesInHand;
+    const bool bStarted = RunWorker([this, emType, nCount, strStartIp, bKeepList]() {
+        // Counted down also when the search ends by an exception.
+        struct IN_HAND_END
+        {
+            std::atomic<int>& nInHand;
+            ~IN_HAND_END() { --nInHand; }
+        } stEnd{m_nSearchesInHand};
+        SearchDevice(emType, nCount, strStartIp, bKeepList);
+    });
+    if (!bStarted)
+        --m_nSearchesInHand;
     return true;
 }
 
@@ -901,9 +912,11 @@ bool CDeviceManager::BroadcastSearch()
     }
     // Answers arrive on SDK threads meanwhile; the wait happens also when nothing was started. It is cut
     // short by a stop, so a closing program does not wait out the whole answer time.
-    for (int nWaited = 0; nWaited < DevConst::BROADCAST_WAIT_MS && !IsStopSearch();
-         nWaited += DevConst::BROADCAST_WAIT_SLICE_MS)
+    int nWaited = 0;
+    for (; nWaited < DevConst::BROADCAST_WAIT_MS && !IsStopSearch(); nWaited += DevConst::BROADCAST_WAIT_SLICE_MS)
         GetClock().SleepFor(std::min(DevConst::BROADCAST_WAIT_SLICE_MS, DevConst::BROADCAST_WAIT_MS - nWaited));
+    if (nWaited < DevConst::BROADCAST_WAIT_MS)
+        qInfo("CDeviceManager: broadcast answer time cut short by a stop");
     for (BK_HANDLE lHandle : vecHandles) {
         if (!BK_StopSearchDevices(lHandle))
             qDebug("CDeviceManager: broadcast stop failed, error 0x%x", BK_GetLastError());

@@ -62,6 +62,8 @@ public:
     void SetStopSearch(bool bStop);
     bool IsStopSearch();
     bool IsSearching() const { return m_bSearching.load(); }
+    // A search taken on by StartSearchThread whose worker has not returned yet: true also before the worker runs.
+    bool HasSearchInHand() const { return m_nSearchesInHand.load() > 0; }
     // Set when the program closes: long work over several devices ends before its next device.
     void SetStopWork(bool bStop) { m_bStopWork.store(bStop); }
     bool IsStopWork() const { return m_bStopWork.load(); }
@@ -200,6 +202,7 @@ private:
     bool m_bStopSearch = false;
     int64_t m_lP2PHandle = 0;
     std::atomic<bool> m_bSearching{false};
+    std::atomic<int> m_nSearchesInHand{0};
     std::atomic<bool> m_bStopWork{false};
     std::atomic<bool> m_bBroadcasting{false};
     std::atomic<bool> m_bKeepList{false};

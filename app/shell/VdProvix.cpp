@@ -511,9 +511,10 @@ void VdProvix::SlotSearchFinished(bool /*bSucessed*/)
 
 void VdProvix::SlotSearchWatchdog()
 {
-    // A search that ran always reports its end before its worker is done, so a manager that stays idle while
-    // no end has come means the worker's search was refused (an add by address took the search first).
-    if (m_pDevManager->IsSearching())
+    // A search that ran always reports its end before its worker is done, so a manager with no search in hand
+    // while no end has come means the worker's search was refused (an add by address took the search first).
+    // A worker that has not started yet, on a busy machine, is still in hand.
+    if (m_pDevManager->IsSearching() || m_pDevManager->HasSearchInHand())
     {
         m_nIdleTicks = 0;
         return;

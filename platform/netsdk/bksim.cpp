@@ -1,6 +1,7 @@
 #include "bksim.h"
 
 #include "sim/CSimNetwork.h"
+#include "sim/SimCallGate.h"
 #include "sim/SimConfigAccess.h"
 #include "sim/SimGuard.h"
 #include "sim/SimP2PBridge.h"
@@ -36,6 +37,7 @@ std::string Text(const char* sz)
 BK_API bool BK_SimLoadFarm(const char* szPath, char* szError, int32_t nErrorSize)
 {
     return SimGuard(false, [&] {
+        SimReleaseAllCalls();
         std::string strError;
         const bool bOk = szPath == nullptr || *szPath == '\0' ? (Net().Reset(), Net().GetFarmError().empty())
                                                               : Net().LoadFarmFile(szPath, strError);
@@ -49,6 +51,7 @@ BK_API bool BK_SimLoadFarm(const char* szPath, char* szError, int32_t nErrorSize
 BK_API bool BK_SimLoadFarmText(const char* szJson, char* szError, int32_t nErrorSize)
 {
     return SimGuard(false, [&] {
+        SimReleaseAllCalls();
         std::string strError;
         const bool bOk = Net().LoadFarmText(Text(szJson), "farm text", strError);
         CopyOut(strError, szError, nErrorSize);
@@ -59,6 +62,7 @@ BK_API bool BK_SimLoadFarmText(const char* szJson, char* szError, int32_t nError
 BK_API void BK_SimReset(void)
 {
     SimGuard(0, [&] {
+        SimReleaseAllCalls();
         Net().Reset();
         return 0;
     });
@@ -218,7 +222,27 @@ BK_API int BK_SimP2PDisconnect(const char* szSerial, int nLocalPort)
     return SimGuard(1, [&] { return Net().P2PDisconnect(Text(szSerial), nLocalPort); });
 }
 
+BK_API bool BK_SimHoldCalls(const char* szSerial, bool bHold)
+{
+    return SimGuard(false, [&] {
+        if (Net().GetSessionCount(Text(szSerial)) < 0)
+            return false;
+        SimHoldCalls(Text(szSerial), bHold);
+        return true;
+    });
+}
+
+BK_API int32_t BK_SimGetHeldCalls(void)
+{
+    return SimGuard(0, [&] { return SimHeldCalls(); });
+}
+
 BK_API int32_t BK_SimTakePeakInitCalls(void)
 {
     return SimGuard(0, [&] { return Net().TakePeakInitCalls(); });
+}
+
+BK_API int64_t BK_SimTakeSearchVisits(void)
+{
+    return SimGuard(int64_t{0}, [&] { return Net().TakeSearchVisits(); });
 }

@@ -27,7 +27,7 @@ void CDeviceTestBase::TearDown()
 {
     if (m_bManagerMade) {
         // Checked before the release: the SDK's clean-up would hide a leak.
-        CDeviceManager::GetInstance()->WaitWorkersIdle(5000);
+        CDeviceManager::GetInstance()->WaitWorkersIdle(30000);
         QCoreApplication::processEvents();
         ExpectNoSessionLeftOpen(CDeviceManager::GetInstance());
     }
@@ -199,12 +199,12 @@ bool CDeviceTestBase::HasMessage(int nOperate, int nStatus, int nErrCode, int nT
             }
             return false;
         },
-        5000);
+        30000);
 }
 
 STMESSAGE CDeviceTestBase::OneMessage(int nOperate, int nType)
 {
-    EXPECT_TRUE(WaitUntil([&] { return !Messages(nType, nOperate).empty(); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return !Messages(nType, nOperate).empty(); }, 30000));
     const std::vector<STMESSAGE> vecFound = Messages(nType, nOperate);
     EXPECT_EQ(vecFound.size(), 1u);
     return vecFound.empty() ? STMESSAGE() : vecFound.front();

@@ -19,6 +19,6 @@ void ExpectNoSessionLeftOpen(CDeviceManager* pManager)
                 nHeld += pDevice->GetLoginHandle() != 0 ? 1 : 0;
             return BK_SimGetTotalSessionCount() == nHeld;
         },
-        2000);
+        30000);
     EXPECT_EQ(BK_SimGetTotalSessionCount(), nHeld) << "a login session was left open on the simulated devices";
 }

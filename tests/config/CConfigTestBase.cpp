@@ -84,10 +84,10 @@ bool CConfigTestBase::OpenDevice(int nOffset)
         return false;
     m_pFrame->DeviceTree()->setCurrentItem(pItem);
     m_pFrame->SlotItemDoubleClicked(pItem, 0);
-    if (!WaitUntil([this] { return !m_pFrame->IsLoggingIn(); }, 5000))
+    if (!WaitUntil([this] { return !m_pFrame->IsLoggingIn(); }, 30000))
         return false;
     // The Video tab shown on opening reads its image settings; another device opens only after that.
-    return WaitUntil([this] { return m_pFrame->GetConfigPage()->GetPendingReadCount() == 0; }, 5000);
+    return WaitUntil([this] { return m_pFrame->GetConfigPage()->GetPendingReadCount() == 0; }, 30000);
 }
 
 QStringList CConfigTestBase::TreeTexts() const

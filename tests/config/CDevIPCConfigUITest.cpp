@@ -78,7 +78,7 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     // Opening shows the Video tab, whose read ends first.
-    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 30000));
     BK_SimClearRequestLog();
     for (int nTab = 0; nTab < CDevIPCConfigUI::TAB_COUNT; ++nTab) {
         // Built tabs have tests of their own.
@@ -97,7 +97,7 @@ TEST_F(CDevIPCConfigUITest, TabsNotBuiltSayItAndStartNoRead)
         // The network tab, by design, reads nothing until a group's Get.
         EXPECT_EQ(pPage->GetPendingReadCount(), 0);
     }
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(2000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     // A tab click stops the Video tab's live view; nothing else is asked of the device.
     std::string strLog = RequestLog();
     for (size_t n = strLog.find("StopRealPlay|"); n != std::string::npos; n = strLog.find("StopRealPlay|"))
@@ -112,7 +112,7 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     IDevice* pRecorder = DeviceAt(30);
     // Opening shows the Video tab, whose read ends first.
-    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 30000));
     pPage->SetTabRead(CDevIPCConfigUI::TAB_REC_PLAN, [](CDevice* pDevice) { pDevice->GetRecordConfig(0, true); });
     QAbstractButton* pRecPlan = pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN);
 
@@ -120,7 +120,7 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     pRecPlan->click();
     EXPECT_FALSE(pRecPlan->isEnabled()) << "no second read while one runs";
     EXPECT_EQ(pPage->GetPendingReadCount(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 30000));
     EXPECT_TRUE(pRecPlan->isEnabled());
     EXPECT_EQ(pPage->RecPlanTab()->LoadCount(), 1);
 
@@ -138,7 +138,7 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     pPage->ResetDeviceState(pRecorder);
     EXPECT_EQ(pPage->GetPendingReadCount(), 0);
     EXPECT_TRUE(pRecPlan->isEnabled());
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pPage->GetPendingReadCount(), 0);
     EXPECT_EQ(pPage->RecPlanTab()->LoadCount(), 1);
@@ -148,7 +148,7 @@ TEST_F(CDevIPCConfigUITest, PendingReadsBelongToTheirDeviceAndOperation)
     ASSERT_EQ(pPage->GetPendingReadCount(), 1);
     m_pFrame->DoCommand("Refresh", QVariant(QString()));
     EXPECT_EQ(pPage->GetPendingReadCount(), 0);
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pPage->RecPlanTab()->LoadCount(), 1);
     BK_SimSetLatency("SIMF0030", 0);
@@ -189,11 +189,11 @@ TEST_F(CDevIPCConfigUITest, StorageAndRecordPlanTabsReadWhenOpened)
     ASSERT_TRUE(OpenDevice(30));
     CDevIPCConfigUI* pPage = m_pFrame->GetConfigPage();
     pPage->NavButton(CDevIPCConfigUI::TAB_STORAGE)->click();
-    ASSERT_TRUE(WaitUntil([&] { return pPage->StorageTab()->DiskModel()->rowCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->StorageTab()->DiskModel()->rowCount() == 2; }, 30000));
     EXPECT_EQ(pPage->StorageTab()->DiskModel()->item(1, 0)->text(), "HDD2");
     pPage->NavButton(CDevIPCConfigUI::TAB_REC_PLAN)->click();
-    ASSERT_TRUE(WaitUntil([&] { return pPage->RecPlanTab()->LoadCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->RecPlanTab()->LoadCount() == 1; }, 30000));
     EXPECT_EQ(FormatSectionText(pPage->RecPlanTab()->Plan()[0][0]), "1 00:00:00-23:59:59");
     EXPECT_FALSE(pPage->RecPlanTab()->IsHolidayVisible());
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
 }

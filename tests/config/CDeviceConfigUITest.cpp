@@ -197,7 +197,7 @@ TEST_F(CDeviceConfigUITest, UnsupportedTypeStartsNoLogin)
     EXPECT_EQ(m_pFrame->HintLabel()->text(), "Not Support Yet.");
     EXPECT_FALSE(m_pFrame->IsLoggingIn());
     EXPECT_EQ(m_pFrame->CurrentPage(), 0);
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(2000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     EXPECT_EQ(RequestLog(), "");
 }
 
@@ -216,7 +216,7 @@ TEST_F(CDeviceConfigUITest, WrongStoredPasswordBringsTheDialogAndTheTypedAccount
     m_pFrame->LoginDialog()->UserNameEdit()->setText("admin");
     m_pFrame->LoginDialog()->PasswordEdit()->setText(PASSWORD);
     m_pFrame->LoginDialog()->LoginButton()->click();
-    ASSERT_TRUE(WaitUntil([this] { return !m_pFrame->IsLoggingIn() && m_pFrame->CurrentPage() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return !m_pFrame->IsLoggingIn() && m_pFrame->CurrentPage() == 1; }, 30000));
     EXPECT_STREQ(pDevice->m_szPassword, PASSWORD) << "the typed account is kept for the next login";
     EXPECT_EQ(m_pFrame->GetConfigPage()->GetDevice(), pDevice);
     EXPECT_EQ(Sessions("SIMF0009"), 1);

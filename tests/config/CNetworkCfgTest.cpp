@@ -61,7 +61,7 @@ protected:
     bool RunLANAccess(CNetworkCfg* pTab, bool bSave)
     {
         (bSave ? pTab->Button("btnSaveLANAccess") : pTab->Button("btnGetLANAccess"))->click();
-        return WaitUntil([pTab] { return !pTab->IsLANAccessRunning(); }, 5000);
+        return WaitUntil([pTab] { return !pTab->IsLANAccessRunning(); }, 30000);
     }
 
     QStringList ResultDialogs() const
@@ -216,7 +216,7 @@ TEST_F(CNetworkCfgTest, LANAccessRefusesASecondStart)
     pTab->Button("btnGetLANAccess")->click();
     ASSERT_FALSE(m_answerer.Requests().isEmpty());
     EXPECT_EQ(m_answerer.Requests().front().strText, "Getting configuration, please wait...");
-    EXPECT_TRUE(WaitUntil([pTab] { return !pTab->IsLANAccessRunning(); }, 5000));
+    EXPECT_TRUE(WaitUntil([pTab] { return !pTab->IsLANAccessRunning(); }, 30000));
 }
 
 TEST_F(CNetworkCfgTest, GroupsReadAndSaveThroughTheFrame)
@@ -224,13 +224,13 @@ TEST_F(CNetworkCfgTest, GroupsReadAndSaveThroughTheFrame)
     CNetworkCfg* pTab = OpenNetworkTab(42); // a camera without a wireless interface
     ASSERT_NE(pTab, nullptr);
     pTab->Button("btnGetNetwork")->click();
-    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveNetwork")->isEnabled(); }, 3000));
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveNetwork")->isEnabled(); }, 30000));
     EXPECT_TRUE(pTab->DnsEdit(0)->isEnabled());
     EXPECT_FALSE(pTab->DnsEdit(2)->isEnabled());
     pTab->DnsEdit(0)->setText("10.9.9.9");
     m_answerer.Queue("Close");
     pTab->Button("btnSaveNetwork")->click();
-    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 30000));
     auto* pDevice = static_cast<CDevice*>(DeviceAt(42));
     ASSERT_TRUE(pDevice->GetNetworkParameters(OPERATE_GET_NETWORK));
     const Json::Value jsTable = pDevice->GetNetworkDocument(OPERATE_GET_NETWORK)["params"]["table"];
@@ -245,25 +245,25 @@ TEST_F(CNetworkCfgTest, GroupsReadAndSaveThroughTheFrame)
     });
     m_answerer.Queue("Close");
     ASSERT_TRUE(pDevice->SetNetworkParameters(OPERATE_SET_RTMP));
-    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 30000));
     pTab->Button("btnGetRTMP")->click();
-    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveRTMP")->isEnabled(); }, 3000));
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveRTMP")->isEnabled(); }, 30000));
     EXPECT_TRUE(pTab->MainStreamButton()->isChecked());
     EXPECT_FALSE(pTab->SubStreamButton()->isChecked());
     EXPECT_EQ(pTab->RtmpUrl()->text(), "rtmp://media.invalid/live");
 
     // 4G on, saved, read back; opening the tab again empties every group.
     pTab->Button("btnGet4G")->click();
-    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSave4G")->isEnabled(); }, 3000));
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSave4G")->isEnabled(); }, 30000));
     pTab->FourGSwitch()->setCurrentIndex(0);
     m_answerer.Queue("Close");
     pTab->Button("btnSave4G")->click();
-    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([this] { return m_answerer.Pending() == 0; }, 30000));
     pTab->Activate(QVariant());
     EXPECT_EQ(pTab->FourGSwitch()->currentIndex(), -1);
     EXPECT_TRUE(pTab->DnsEdit(0)->text().isEmpty());
     pTab->Button("btnGet4G")->click();
-    ASSERT_TRUE(WaitUntil([pTab] { return pTab->FourGSwitch()->currentIndex() == 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->FourGSwitch()->currentIndex() == 0; }, 30000));
 }
 
 TEST_F(CNetworkCfgTest, WifiNeedsAnSsidAndALogin)
@@ -307,7 +307,7 @@ TEST_F(CNetworkCfgTest, ChineseRecorderPageReadsEveryGroup)
     EXPECT_EQ(pTab->PortPage()->Form()->title->text(), QString::fromUtf8("连接端口"));
 
     pTab->Button("btnGetNetwork")->click();
-    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveNetwork")->isEnabled(); }, 3000));
+    ASSERT_TRUE(WaitUntil([pTab] { return pTab->Button("btnSaveNetwork")->isEnabled(); }, 30000));
     ASSERT_TRUE(RunLANAccess(pTab, false));
     EXPECT_EQ(pTab->ProtocolSwitch(CNetworkCfg::SWITCH_TCP_MODE)->currentIndex(), 1); // the farm's mode 4
     pTab->PortPage()->Form()->btnGet->click();

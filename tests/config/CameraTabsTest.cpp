@@ -1,5 +1,6 @@
 #include "CConfigTestBase.h"
 
+#include "CSimCallHold.h"
 #include "WaitUntil.h"
 
 #include "config/CDevIPCConfigUI.h"
@@ -60,13 +61,13 @@ protected:
     bool OpenTab(int nTab)
     {
         Page()->NavButton(nTab)->click();
-        return WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 5000);
+        return WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 30000);
     }
 
     // A save's result arrives as a result dialog; answers it and waits until the page may save again.
     bool WaitSaved()
     {
-        return WaitUntil([&] { return !Page()->IsSetting(); }, 5000);
+        return WaitUntil([&] { return !Page()->IsSetting(); }, 30000);
     }
 
     Json::Value EncodeMain(CDevice* pDevice, int nChannel)
@@ -102,7 +103,7 @@ TEST_F(CameraTabsTest, EncodeTabShowsTheChannelAndSavesIt)
     // A different bit rate on channel 2 is saved and read back from the device.
     pPage->EncodeChannelBox()->setCurrentIndex(1);
     EXPECT_FALSE(pPage->EncodeChannelBox()->isEnabled()) << "the box waits for its read";
-    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 30000));
     EXPECT_TRUE(pPage->EncodeChannelBox()->isEnabled());
     c.pBitRate->setCurrentIndex(c.pBitRate->findText("2048"));
     m_answerer.Queue("Close");
@@ -141,7 +142,7 @@ TEST_F(CameraTabsTest, EncodeDefaultIsSentAndReloaded)
 
     m_answerer.Queue("Close");
     pPage->EncodeDefaultButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return !pPage->IsSetting() && pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !pPage->IsSetting() && pPage->GetPendingReadCount() == 0; }, 30000));
     EXPECT_EQ(c.pBitRate->currentText(), "4096") << "the tab shows the default again";
     EXPECT_EQ(EncodeMain(Shown(), 0)["Video"]["BitRate"].asInt(), 4096);
 }
@@ -281,7 +282,7 @@ TEST_F(CameraTabsTest, RecorderShowsOnlyTheExceptionPage)
 
     m_answerer.Queue("Close");
     pException->SaveButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return m_answerer.ShownTexts().size() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return m_answerer.ShownTexts().size() == 1; }, 30000));
     CDevice* pRecorder = Shown();
     ASSERT_TRUE(pRecorder->GetExceptionHandleConfig(false));
     auto lock = pRecorder->LockCameraCfg();
@@ -309,24 +310,23 @@ TEST_F(ApplyToTest, SevenTargetsRunFiveAtATimeAndGetTheShownChannel)
     // Channel 2 of the shown camera with its own bit rate.
     CDevIPCConfigUI* pPage = Page();
     pPage->EncodeChannelBox()->setCurrentIndex(1);
-    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pPage->GetPendingReadCount() == 0; }, 30000));
     const CDevIPCConfigUI::ENCODE_CONTROLS& c = pPage->EncodeControls(true);
     c.pBitRate->setCurrentIndex(c.pBitRate->findText("1024"));
     m_pFrame->ApplyToButton()->click();
     for (int nOffset : {9, 11, 12, 13, 14, 15, 16})
         ItemAt(nOffset)->setCheckState(0, Qt::Checked);
     BK_SimClearRequestLog();
-    for (const char* szSerial : {"SIMT0011", "SIMT0012", "SIMT0013", "SIMT0014", "SIMT0015", "SIMT0016"})
-        BK_SimSetLatency(szSerial, 60);
 
-    int nPeak = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { nPeak = std::max(nPeak, m_pFrame->GetApplyRunning()); });
-    timer.start(2);
+    // The six devices that log in are held at the device until five calls wait there: the shown camera is
+    // done by then, and five runs are under way; a sixth would be counted as running already, since the runs
+    // start on the GUI thread. Then they go on.
+    int nRunningAtFull = -1;
+    CSimCallHold hold({"SIMT0011", "SIMT0012", "SIMT0013", "SIMT0014", "SIMT0015", "SIMT0016"});
+    hold.ReleaseWhenHeld(5, [&] { nRunningAtFull = m_pFrame->GetApplyRunning(); });
     m_pFrame->ConfigureButton()->click();
     ASSERT_TRUE(WaitApplied());
-    timer.stop();
-    EXPECT_EQ(nPeak, 5);
+    EXPECT_EQ(nRunningAtFull, 5);
     Grab("apply");
     EXPECT_EQ(m_pFrame->GetApplyRunning(), 0);
 
@@ -415,7 +415,7 @@ TEST_F(ApplyToTest, ConfigureWaitsForPendingReads)
     m_pFrame->ConfigureButton()->click();
     EXPECT_EQ(m_pFrame->MessageBox()->Message(), "Device is getting config, please wait...");
     EXPECT_EQ(m_pFrame->GetApplyRemaining(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 30000));
     BK_SimSetLatency("SIMT0009", 0);
 }
 
@@ -426,7 +426,7 @@ TEST_F(ApplyToTest, EveryWorkerEndsWithOneMessage)
     m_vecMessages.clear();
     m_answerer.Queue("Close");
     EXPECT_FALSE(CDevIPCConfigUI::ApplyConfigThread(DeviceAt(11), CDevIPCConfigUI::APPLY_JOB()));
-    ASSERT_TRUE(WaitUntil([&] { return m_vecMessages.size() == 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return m_vecMessages.size() == 1; }, 30000));
     EXPECT_EQ(m_vecMessages.front().emOperate, OPERATE_SET_ENCODE);
     EXPECT_EQ(m_vecMessages.front().nStatus, 1);
     EXPECT_EQ(static_cast<uint32_t>(m_vecMessages.front().nErrCode), static_cast<uint32_t>(ERR_FAILED));

@@ -79,7 +79,7 @@ protected:
     bool OpenTab(int nTab)
     {
         Page()->NavButton(nTab)->click();
-        if (!WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 5000))
+        if (!WaitUntil([&] { return Page()->GetPendingReadCount() == 0; }, 30000))
             return false;
         QCoreApplication::processEvents();
         return true;

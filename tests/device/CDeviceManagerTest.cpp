@@ -194,7 +194,7 @@ TEST_F(CDeviceManagerTest, DeletionDuringADisconnectCallbackLeavesTheCallbackNot
     ASSERT_TRUE(BK_SimSetDeviceOnline("SIMT0001", false));
     {
         std::unique_lock<std::mutex> lock(mtx);
-        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(5), [&]() { return bInCallback; }));
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&]() { return bInCallback; }));
     }
     // The callback is inside the manager; the user deletes the device now.
     EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
@@ -205,7 +205,7 @@ TEST_F(CDeviceManagerTest, DeletionDuringADisconnectCallbackLeavesTheCallbackNot
     cv.notify_all();
     ASSERT_TRUE(WaitUntil([]() { return BK_SimGetRunningCallbacks() == 0; }));
     CDeviceManager::SetDisconnectListener(nullptr);
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(HasMessage(pDevice, MSG_DEVICE_STATE, MSG_STATUS_OFFLINE))
         << "a deleted device must not be reported by a late callback";

@@ -279,8 +279,8 @@ TEST_F(DeviceConfigAccessTest, HeldDeviceIsDeletedOnlyAfterItsWorker)
     EXPECT_FALSE(Manager()->DeleteDevice(pDevice)) << "the drain gives up while the worker holds the device";
     EXPECT_TRUE(Manager()->ContainsDevice(pDevice));
     bRelease = true;
-    ASSERT_TRUE(WaitUntil([&] { return bDone.load(); }, 5000));
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(WaitUntil([&] { return bDone.load(); }, 30000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     EXPECT_TRUE(Manager()->DeleteDevice(pDevice));
     EXPECT_FALSE(Manager()->ContainsDevice(pDevice));
 
@@ -291,7 +291,7 @@ TEST_F(DeviceConfigAccessTest, HeldDeviceIsDeletedOnlyAfterItsWorker)
     bool bRan = false;
     EXPECT_FALSE(Manager()->RunDeviceWorker(pOther, [&]() { bRan = true; }));
     pOther->ClearDeleting();
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     EXPECT_FALSE(bRan);
 }
 

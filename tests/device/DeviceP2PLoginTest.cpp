@@ -121,7 +121,7 @@ TEST_F(DeviceP2PLoginTest, AddBySerialListsTheDeviceBehindItsMapping)
     // Deleting the device closes the mapping it was added through.
     const int nLocal = pDevice->m_nP2PLocalPort;
     ASSERT_TRUE(Manager()->DeleteDevice(pDevice));
-    Manager()->WaitWorkersIdle(5000);
+    Manager()->WaitWorkersIdle(30000);
     EXPECT_NE(P2P_QueryChannelStatus(0, Client(), nLocal), P2P_OK);
 }
 

@@ -64,7 +64,7 @@ TEST_F(DeviceReconnectTest, AReturnBeforeTheDropIsHandledKeepsNoLoggedOutHandle)
     CScopeExit clearListener([] { CDeviceManager::SetDisconnectListener(nullptr); });
     CDeviceManager::SetDisconnectListener([&](int) {
         std::unique_lock<std::mutex> lock(mtx);
-        cv.wait_for(lock, std::chrono::seconds(5), [&]() { return bReturned; });
+        cv.wait_for(lock, std::chrono::seconds(30), [&]() { return bReturned; });
     });
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);

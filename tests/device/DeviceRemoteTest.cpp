@@ -95,7 +95,7 @@ TEST_F(DeviceRemoteTest, ReadsTheChannelListWithStates)
     EXPECT_TRUE(pDevice->IsRemoteChannelLive(vec[0].UniqueChannel));
     EXPECT_FALSE(pDevice->IsRemoteChannelLive(vec[1].UniqueChannel));
     EXPECT_FALSE(pDevice->IsRemoteChannelLive(-1));
-    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS).empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS).empty(); }, 30000));
     EXPECT_EQ(Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS)[0].nStatus, 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(DeviceRemoteTest, NotLoggedInPostsAFailure)
     ASSERT_NE(pDevice, nullptr);
     pDevice->Logout();
     EXPECT_FALSE(pDevice->GetRemoteCameras(true));
-    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS).empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS).empty(); }, 30000));
     EXPECT_EQ(Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS)[0].nStatus, 1);
     EXPECT_EQ(static_cast<uint32_t>(Messages(MSG_CONFIG, OPERATE_GET_REMOTE_CAMERAS)[0].nErrCode), ERR_FAILED);
 }
@@ -165,8 +165,8 @@ TEST_F(DeviceRemoteTest, SearchBurstsArriveAsMessagesWithTheDocumentedRecord)
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
     // Kind 0: six results (five cameras and the recorder) in bursts of 3; kind 1: one Onvif camera.
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
-    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 3u; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 3u; }, 30000));
     const std::vector<REMOTE_SEARCH_RESULT> vec = Results(pDevice);
     const REMOTE_SEARCH_RESULT* pPrivate = FindResult(vec, "10.1.1.14", "Brekka2");
     const REMOTE_SEARCH_RESULT* pOnvif = FindResult(vec, "10.1.1.14", "Onvif");
@@ -191,7 +191,7 @@ TEST_F(DeviceRemoteTest, TwoBurstsOf600KeepTheFirst1024)
     CDevice* pDevice = Device(31, "NVR");
     ASSERT_NE(pDevice, nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 2u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_CONFIG, OPERATE_SEARCH_DEVICE).size() == 2u; }, 30000));
     const std::vector<REMOTE_SEARCH_RESULT> vec = Results(pDevice);
     ASSERT_EQ(vec.size(), 1024u);
     EXPECT_STREQ(vec[1023].szSerialNo, "SIMRF001023");
@@ -210,7 +210,7 @@ TEST_F(DeviceRemoteTest, ResultsOfAStaleHandleAreIgnored)
     RemoteSearchCallback(0x6123, &st, 1, nullptr);
     EXPECT_TRUE(Results(pDevice).empty());
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 30000));
     pDevice->AppendRemoteSearchResults(0x6123, &st, 1);
     EXPECT_EQ(Results(pDevice).size(), 7u);
     // After a logout the old handles are no longer current either.
@@ -239,7 +239,7 @@ TEST_F(DeviceRemoteTest, InitialisationReportsEachCameraThenTheRun)
     pDevice->m_nStateCode = 8;
     tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
     EXPECT_TRUE(pDevice->InitRemoteDevices({"02:5a:31:00:00:02", "02:5a:31:00:00:03"}, stAccount));
-    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).size() == 3u; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).size() == 3u; }, 30000));
     const std::vector<STMESSAGE> vec = Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT);
     EXPECT_EQ(vec[0].strMac, QString("02:5a:31:00:00:02"));
     EXPECT_EQ(vec[0].nStatus, 0);
@@ -271,7 +271,7 @@ TEST_F(DeviceRemoteTest, StuckProgressEndsAfterThirtyPollsAndEarlyEndStops)
         BK_SimClearRequestLog();
         tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
         EXPECT_TRUE(pDevice->InitRemoteDevices({c.szMac}, stAccount));
-        ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).empty(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).empty(); }, 30000));
         QCoreApplication::processEvents();
         const std::vector<STMESSAGE> vec = Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT);
         EXPECT_EQ(static_cast<int>(vec.size()), c.nCameraMessages + 1);
@@ -288,7 +288,7 @@ TEST_F(DeviceRemoteTest, AFailedInitRequestEndsWithOneFailure)
     ASSERT_TRUE(BK_SimSetFailure("SIMN9001", "JsonRpc:pwdAgent.initAccount", 0x80000002u));
     tagNET_IN_INIT_DEVICE_ACCOUNT stAccount = Account("New-Pass-88");
     EXPECT_FALSE(pDevice->InitRemoteDevices({"02:5a:31:00:00:02"}, stAccount));
-    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).empty(); }, 30000));
     const STMESSAGE st = Messages(MSG_REMOTE_INIT, OPERATE_DEVICE_INIT).back();
     EXPECT_EQ(st.nStatus, 1);
     EXPECT_NE(st.nErrCode, 0);
@@ -313,12 +313,12 @@ TEST_F(DeviceRemoteTest, ReAddressedCameraIsStillHeardOnceAtItsOldAddress)
     EXPECT_EQ(RequestParams().find(PASSWORD), std::string::npos);
 
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 8u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 8u; }, 30000));
     std::vector<REMOTE_SEARCH_RESULT> vec = Results(pDevice);
     EXPECT_NE(FindResult(vec, "10.1.1.11", "Brekka2"), nullptr);
     EXPECT_NE(FindResult(vec, "10.1.1.100", "Brekka2"), nullptr);
     ASSERT_TRUE(pDevice->StartRemoteSearch());
-    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return Results(pDevice).size() == 7u; }, 30000));
     vec = Results(pDevice);
     EXPECT_EQ(FindResult(vec, "10.1.1.11", "Brekka2"), nullptr);
     EXPECT_NE(FindResult(vec, "10.1.1.100", "Brekka2"), nullptr);

@@ -244,7 +244,7 @@ TEST_F(DeviceSearchTest, SecondSearchIsRefusedWithoutASignal)
                      Qt::DirectConnection);
     ASSERT_TRUE(Manager()->StartSearchThread(SF_SEARCH_UNICAST, 20, "192.168.7.1", false));
     ASSERT_TRUE(WaitUntil([this]() { return m_vecFinished.size() == 1u; }));
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(5000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_nRefused.load(), 1);
     EXPECT_EQ(m_vecFinished.size(), 1u);

@@ -168,7 +168,7 @@ TEST_F(DeviceUpgradeTest, EveryFailureEndsWithOneFinalMessageAndNoLoginLeftOpen)
         SCOPED_TRACE(c.szName);
         LoadFarm("farm-upgrade-scripts.json");
         Manager()->DeleteAll();
-        Manager()->WaitWorkersIdle(5000);
+        Manager()->WaitWorkersIdle(30000);
         QCoreApplication::processEvents();
         m_vecMessages.clear();
         g_InitInfoCfg.values.nUpdateTimeout_Minute = c.nTimeoutMinutes;

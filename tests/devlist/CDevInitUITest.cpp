@@ -1,4 +1,5 @@
 #include "CDeviceTestBase.h"
+#include "CSimCallHold.h"
 
 #include "CScopeExit.h"
 #include "WaitUntil.h"
@@ -306,27 +307,42 @@ TEST_F(CDevInitUITest, OneDeviceIsInitialisedAndListedWithItsResult)
 TEST_F(CDevInitUITest, BatchOfTwelveRunsAtMostFiveAtATimeWithAResultEach)
 {
     SearchFarm(NewCameraFarm(12));
-    // Slow devices from here on (the search itself runs on the fake clock), so the runs overlap.
+    std::vector<std::string> vecSerials;
     for (int i = 0; i < 12; ++i) {
         char szSerial[16];
         std::snprintf(szSerial, sizeof(szSerial), "SIMW%04d", i + 1);
-        ASSERT_TRUE(BK_SimSetLatency(szSerial, 40));
+        vecSerials.push_back(szSerial);
         AddListed({40 + i});
     }
+    // The devices are held until five initialisations wait at them: then five run (the dialog counts a run
+    // as it starts it) and five calls are on the devices at once. The last device stays held, so it is still
+    // running when the start loop has returned.
+    int nRunningAtFull = -1;
+    int nPeakOnDevicesAtFull = -1;
+    CSimCallHold hold(vecSerials);
+    hold.ReleaseWhenHeld(
+        5,
+        [&] {
+            nRunningAtFull = m_pDlg->PeakRunningCount();
+            nPeakOnDevicesAtFull = BK_SimTakePeakInitCalls();
+        },
+        {"SIMW0012"});
     RunBatch();
-    // The start loop has returned, the last ones are still running: closing waits for them.
+    // The start loop has returned, the last one is still running: closing waits for it.
     EXPECT_LT(m_pDlg->FinishedCount(), 12);
     m_pDlg->PageButton()->click();
     EXPECT_EQ(Notice(), "Initializing, please wait...");
     EXPECT_EQ(m_pDlg->CurrentPage(), CDevInitUI::PAGE_RUN);
+    ASSERT_TRUE(WaitUntil([&] { return nRunningAtFull >= 0; }));
+    hold.ReleaseAll();
 
     ASSERT_TRUE(WaitBatchEnd());
+    EXPECT_EQ(nRunningAtFull, 5);
+    EXPECT_EQ(nPeakOnDevicesAtFull, 5);
     EXPECT_EQ(m_pDlg->TotalCount(), 12);
     EXPECT_EQ(m_pDlg->FinishedCount(), 12);
     EXPECT_LE(m_pDlg->PeakRunningCount(), 5);
-    const int nPeakOnDevices = BK_SimTakePeakInitCalls();
-    EXPECT_LE(nPeakOnDevices, 5);
-    EXPECT_GT(nPeakOnDevices, 1) << "the initialisations overlapped";
+    EXPECT_LE(BK_SimTakePeakInitCalls(), 5);
     for (int i = 0; i < 12; ++i) {
         const QString strIP = QString::fromStdString(Local(40 + i));
         SCOPED_TRACE(strIP.toStdString());

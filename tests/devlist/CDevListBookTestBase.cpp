@@ -51,7 +51,7 @@ void CDevListBookTestBase::SetUp()
 void CDevListBookTestBase::TearDown()
 {
     if (CDeviceManager* pManager = CDeviceManager::GetExisting()) {
-        pManager->WaitWorkersIdle(5000);
+        pManager->WaitWorkersIdle(30000);
         QCoreApplication::processEvents();
         ExpectNoSessionLeftOpen(pManager);
         CDeviceManager::ReleaseInstance();

@@ -37,7 +37,7 @@ void CDevListTestBase::TearDown()
     m_pPage = nullptr;
     if (m_pManager)
     {
-        m_pManager->WaitWorkersIdle(5000);
+        m_pManager->WaitWorkersIdle(30000);
         QCoreApplication::processEvents();
         ExpectNoSessionLeftOpen(m_pManager);
         CDeviceManager::ReleaseInstance();

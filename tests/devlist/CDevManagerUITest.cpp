@@ -269,7 +269,7 @@ TEST_F(CDevManagerUITest, DeleteRefusedWhileBusyChangesNothing)
             BK_SimSetLatency("SIMD0001", 400);
             bSearchStarted = m_pManager->StartSearchThread(SF_SEARCH_UNICAST, 1, Local(10), true);
             ASSERT_TRUE(bSearchStarted);
-            ASSERT_TRUE(WaitUntil([this] { return m_pManager->IsSearching(); }, 2000));
+            ASSERT_TRUE(WaitUntil([this] { return m_pManager->IsSearching(); }, 30000));
         }
         else
             m_host.m_setBusy.insert(c.nState);
@@ -325,7 +325,7 @@ TEST_F(CDevManagerUITest, DeleteOfLoggedInDeviceLeavesNoSession)
     EXPECT_EQ(m_nDeleteSignals, 1);
     EXPECT_EQ(m_host.m_nReleased, 1);
     EXPECT_EQ(m_host.m_pLastReleased, pDevice);
-    EXPECT_TRUE(WaitUntil([] { return BK_SimGetSessionCount("SIMD0003") == 0; }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return BK_SimGetSessionCount("SIMD0003") == 0; }, 30000));
     EXPECT_EQ(m_pManager->GetDeviceList().size(), 4u);
     EXPECT_EQ(m_pPage->Table()->rowCount(), 4);
     EXPECT_EQ(RowOfSerial("SIMD0003"), -1);
@@ -343,7 +343,7 @@ TEST_F(CDevManagerUITest, DeleteWithEveryRowCheckedDeletesAll)
     EXPECT_TRUE(m_pManager->GetDeviceList().empty());
     EXPECT_EQ(m_pPage->Table()->rowCount(), 0);
     EXPECT_TRUE(m_pPage->EmptyPicture()->isVisible());
-    EXPECT_TRUE(WaitUntil([] { return BK_SimGetTotalSessionCount() == 0; }, 5000));
+    EXPECT_TRUE(WaitUntil([] { return BK_SimGetTotalSessionCount() == 0; }, 30000));
 }
 
 TEST_F(CDevManagerUITest, WebOpensOnlyAnAddressLiteralThroughTheSeam)

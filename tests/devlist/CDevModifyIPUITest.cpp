@@ -205,7 +205,7 @@ TEST_F(CDevModifyIPPageTest, BatchChangesTheCheckedRowsWithAResultPerRow)
     EXPECT_FALSE(m_pPage->IsSingleRowModify());
     EXPECT_EQ(m_pPage->GetModifyingCount(), 3) << "one for each device whose result has not come";
     ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetModifyingCount() == 0; }, 10000));
-    m_pManager->WaitWorkersIdle(5000);
+    m_pManager->WaitWorkersIdle(30000);
     QCoreApplication::processEvents();
 
     // In table order: .200, then .201, then .202, which another listed device holds.
@@ -238,7 +238,7 @@ TEST_F(CDevModifyIPPageTest, EditChangesOnlyItsRowAndAFailureStaysOnItsRow)
     EXPECT_EQ(m_pPage->ModifyIPDlg()->IPLabel()->text().toStdString(), "Target IP");
     EXPECT_EQ(m_pPage->GetModifyingCount(), 1);
     ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetModifyingCount() == 0; }, 10000));
-    m_pManager->WaitWorkersIdle(5000);
+    m_pManager->WaitWorkersIdle(30000);
     QCoreApplication::processEvents();
     // The device never came back at its new address: the row keeps its address and shows the error.
     EXPECT_EQ(IPOf("MODC0003").toStdString(), "192.168.7.33");
@@ -316,7 +316,7 @@ TEST_P(CDevRenumberTest, ClashesAreJudgedOnTheAddressesAsTheEarlierChangesLeaveT
 
     RunDialog(m_pPage->ModifyIPButton(), c.szStart, c.bSameIP);
     ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetModifyingCount() == 0; }, 10000));
-    m_pManager->WaitWorkersIdle(5000);
+    m_pManager->WaitWorkersIdle(30000);
     QCoreApplication::processEvents();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(aszSerials[i]);

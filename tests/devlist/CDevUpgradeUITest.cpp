@@ -1,4 +1,5 @@
 #include "CShortSecondClock.h"
+#include "CSimCallHold.h"
 #include "CVdTestBase.h"
 #include "InkContrast.h"
 #include "SessionCheck.h"
@@ -106,7 +107,7 @@ protected:
         m_fnOnMessage = nullptr;
         EXPECT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
         m_pWindow.reset();
-        m_pManager->WaitWorkersIdle(5000);
+        m_pManager->WaitWorkersIdle(30000);
         QCoreApplication::processEvents();
         ExpectNoSessionLeftOpen(m_pManager);
         CDeviceManager::ReleaseInstance();
@@ -247,8 +248,15 @@ TEST_F(CDevUpgradeUITest, BatchOfEightRunsAtMostFiveAtOnceAndEndsWithEveryResult
 {
     g_InitInfoCfg.values.nUpdateParallel = 5;
     const QString strPackage = WritePackage("cam.bin", MODEL);
+    // The devices are held until five calls wait at them: then five upgrades run, and no sixth has started
+    // (the page counts an upgrade as it starts it).
+    int nRunningAtFull = -1;
+    CSimCallHold hold({"SIMB0051", "SIMB0052", "SIMB0053", "SIMB0054", "SIMB0055", "SIMB0056", "SIMB0057",
+                       "SIMB0058", "SIMB0061"});
+    hold.ReleaseWhenHeld(5, [&] { nRunningAtFull = m_pPage->RunningCount(); });
     RunCameraBatch(strPackage);
-    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pPage->GetUpgradingCount() == 0; }));
+    EXPECT_EQ(nRunningAtFull, 5);
     EXPECT_EQ(m_nPeakRunning, 5);
     EXPECT_EQ(m_answerer.ShownTexts().first(), RISK_TEXT);
     int nSucceeded = 0;

@@ -50,7 +50,7 @@ protected:
         m_pPage.reset();
         if (m_pManager)
         {
-            m_pManager->WaitWorkersIdle(5000);
+            m_pManager->WaitWorkersIdle(30000);
             QCoreApplication::processEvents();
             CDeviceManager::ReleaseInstance();
         }

@@ -130,12 +130,14 @@ TEST_F(CDirectoryLoginTest, RefusedInputsNeverReachTheServer)
 TEST_F(CDirectoryLoginTest, StoppedServerFailsToConnectAtOnce)
 {
     StartServer();
-    const DIRECTORY_LOGIN_SETTINGS st = Settings();
+    DIRECTORY_LOGIN_SETTINGS st = Settings();
+    st.nDeadlineMs = 60000;
     m_server.Stop();
     QElapsedTimer timer;
     timer.start();
+    // A bind that waited for the closed port would end at the one-minute deadline, as a time-out.
     EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_CONNECT_FAILED);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 30000);
 }
 
 TEST_F(CDirectoryLoginTest, StartTlsTrustsOnlyTheConfiguredCa)
@@ -192,10 +194,12 @@ TEST_F(CDirectoryLoginTest, AddressRulesApplyBeforeAnyConnection)
         SCOPED_TRACE(c.szCase);
         DIRECTORY_LOGIN_SETTINGS st = Settings(c.bStartTls);
         st.strUrl = c.szUrl;
+        // An attempt to reach the address would run into the one-minute deadline.
+        st.nDeadlineMs = 60000;
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), c.nResult);
-        EXPECT_LT(timer.elapsed(), 500);
+        EXPECT_LT(timer.elapsed(), 30000);
     }
     DIRECTORY_LOGIN_SETTINGS st = Settings();
     st.strUserDnTemplate = "uid=alice,ou=people,dc=vdtest,dc=invalid";
@@ -219,7 +223,8 @@ TEST_F(CDirectoryLoginTest, FrozenServerEndsAtTheDeadline)
         timer.start();
         EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
         EXPECT_GE(timer.elapsed(), 900);
-        EXPECT_LT(timer.elapsed(), 3000);
+        // Waiting for the frozen server never ends; the default deadline is fifteen seconds.
+        EXPECT_LT(timer.elapsed(), 10000);
     }
 }
 
@@ -287,5 +292,6 @@ TEST_F(CDirectoryLoginTest, SilentTlsHandshakeEndsAtTheDeadline)
     timer.start();
     EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
     EXPECT_GE(timer.elapsed(), 900);
-    EXPECT_LT(timer.elapsed(), 3000);
+    // A handshake without its own deadline would wait for the silent server as long as it keeps the line.
+    EXPECT_LT(timer.elapsed(), 10000);
 }

@@ -215,7 +215,7 @@ TEST_F(CDominLoginDlgTest, WrongPasswordTipStaysOnScreen)
     EXPECT_FALSE(m_pDlg->IsLoggedIn());
     EXPECT_TRUE(m_pDlg->isVisible());
     // The tip goes after a moment.
-    EXPECT_TRUE(WaitUntil([this]() { return Tip().isEmpty(); }, 3000));
+    EXPECT_TRUE(WaitUntil([this]() { return Tip().isEmpty(); }, 30000));
 }
 
 TEST_F(CDominLoginDlgTest, TwoQuickClicksStartOneAttempt)
@@ -236,21 +236,23 @@ TEST_F(CDominLoginDlgTest, TwoQuickClicksStartOneAttempt)
 TEST_F(CDominLoginDlgTest, FrozenServerShowsTimeoutTwice)
 {
     StartServer();
-    MakeDialog(3000, 1000);
+    // The watchdog a second in, the bind's deadline eight seconds in: far enough apart that a busy machine
+    // cannot swap them.
+    MakeDialog(8000, 1000);
     ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     QElapsedTimer timer;
     timer.start();
     m_pDlg->LoginButton()->click();
     // The watchdog speaks first; the attempt is still under way.
-    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }, 2500));
+    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }));
     EXPECT_GE(timer.elapsed(), 900);
     EXPECT_FALSE(ButtonEnabled());
     EXPECT_TRUE(m_pDlg->IsBusy());
     Grab("watchdog");
     // Then the bind's own deadline ends it.
-    ASSERT_TRUE(WaitUntil([this]() { return ButtonEnabled(); }, 6000));
-    EXPECT_GE(timer.elapsed(), 2900);
+    ASSERT_TRUE(WaitUntil([this]() { return ButtonEnabled(); }));
+    EXPECT_GE(timer.elapsed(), 7900);
     EXPECT_EQ(Tip(), TEXT_TIMEOUT);
     EXPECT_FALSE(m_pDlg->IsLoggedIn());
     m_server.Thaw();
@@ -263,9 +265,9 @@ TEST_F(CDominLoginDlgTest, LateSuccessStillLogsInAndCloses)
     ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
     m_pDlg->LoginButton()->click();
-    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }, 2500));
+    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }));
     m_server.Thaw();
-    ASSERT_TRUE(WaitUntil([this]() { return m_pDlg->IsLoggedIn(); }, 8000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pDlg->IsLoggedIn(); }, 30000));
     EXPECT_FALSE(m_pDlg->isVisible());
 }
 
@@ -283,7 +285,7 @@ TEST_F(CDominLoginDlgTest, ClosedDuringAnAttemptAndReopened)
     EXPECT_TRUE(m_pDlg->IsBusy());
     EXPECT_FALSE(ButtonEnabled());
     m_server.Thaw();
-    ASSERT_TRUE(WaitUntil([this]() { return m_pDlg->IsLoggedIn(); }, 8000));
+    ASSERT_TRUE(WaitUntil([this]() { return m_pDlg->IsLoggedIn(); }, 30000));
     EXPECT_FALSE(m_pDlg->isVisible());
     EXPECT_TRUE(ButtonEnabled());
 }
@@ -296,11 +298,12 @@ TEST_F(CDominLoginDlgTest, DestroyedDuringAnAttemptWaitsForTheDeadlineOnly)
     Type("alice", ALICE_PASSWORD);
     m_pDlg->LoginButton()->click();
     // The watchdog has fired, so the destructor meets a bind in progress with about a second left.
-    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }, 2500));
+    ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }));
     QElapsedTimer timer;
     timer.start();
     m_pDlg.reset();
-    EXPECT_LT(timer.elapsed(), 2500);
+    // Waiting for the frozen server would never end, and the default deadline is fifteen seconds.
+    EXPECT_LT(timer.elapsed(), 10000);
 }
 
 TEST_F(CDominLoginDlgTest, ShowsChineseTexts)

@@ -235,7 +235,7 @@ bool CSlapdServer::Launch(QString* pError)
         lstArgs = QStringList{SETPRIV, "--pdeathsig", "KILL", "--"} + lstArgs;
     const QString strProgram = lstArgs.takeFirst();
     m_pProcess->start(strProgram, lstArgs);
-    if (!m_pProcess->waitForStarted(5000))
+    if (!m_pProcess->waitForStarted(30000))
     {
         *pError = "slapd did not start: " + m_pProcess->errorString();
         m_pProcess.reset();
@@ -285,7 +285,7 @@ bool CSlapdServer::Freeze()
     ::kill(static_cast<pid_t>(nPid), SIGSTOP);
     m_bFrozen = true;
     // kill returns before the stop is complete; a connection made meanwhile would still be served.
-    return WaitUntil([nPid]() { return ProcessState(nPid) == 'T'; }, 2000);
+    return WaitUntil([nPid]() { return ProcessState(nPid) == 'T'; }, 30000);
 }
 
 void CSlapdServer::Thaw()
@@ -307,10 +307,10 @@ void CSlapdServer::Stop()
         ::kill(static_cast<pid_t>(m_pProcess->processId()), SIGCONT);
         m_bFrozen = false;
         m_pProcess->terminate();
-        if (!m_pProcess->waitForFinished(5000))
+        if (!m_pProcess->waitForFinished(30000))
         {
             m_pProcess->kill();
-            m_pProcess->waitForFinished(5000);
+            m_pProcess->waitForFinished(30000);
         }
     }
     m_pProcess.reset();

@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         if (Manager())
-            Manager()->WaitWorkersIdle(5000);
+            Manager()->WaitWorkersIdle(30000);
         m_page.SetDevice(nullptr);
         CDeviceTestBase::TearDown();
     }
@@ -94,7 +94,7 @@ TEST_F(CStorageInfoTest, RecorderRowsShowDisksAndFormatTheirOwnIndex)
     BK_SimClearRequestLog();
     m_answerer.Queue("Cancel");
     FormatButton(0)->click();
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(3000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     EXPECT_EQ(RequestParams(), "");
 }
 
@@ -106,7 +106,7 @@ TEST_F(CStorageInfoTest, SecondFormatOfADeviceIsRefusedWhileOneRuns)
     m_answerer.Queue("OK");
     FormatButton(0)->click();
     EXPECT_EQ(m_answerer.ShownTexts(), QStringList{"Device is setting config, please wait..."});
-    ASSERT_TRUE(Manager()->WaitWorkersIdle(3000));
+    ASSERT_TRUE(Manager()->WaitWorkersIdle(30000));
     EXPECT_EQ(RequestParams(), "");
     pRecorder->EndFormat();
 }

@@ -278,7 +278,7 @@ TEST_F(QRecPlanConfigTest, AppliedPlanIsFoundAfterARead)
             }
             return false;
         },
-        3000));
+        30000));
     pRecorder->RecordPlanCache().m_jsRecordCfg = Json::Value();
     ASSERT_TRUE(pRecorder->GetRecordConfig(0, false));
     m_tab.LoadRecordPlan(QVariant());

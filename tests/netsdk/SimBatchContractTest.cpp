@@ -93,20 +93,23 @@ TEST_F(CSimBatchContractTest, LastErrorBelongsToTheCallingThread)
 
 TEST_F(CSimBatchContractTest, SearchByListAnswersOnSdkThreadsBeforeItReturns)
 {
+    // A device ten minutes slow, beyond the search's one-minute time-out.
     LoadFarm(FarmOf({R"({"serial": "C1", "mac": "02:00:00:00:01:01", "address": "local+5"})",
-                     R"({"serial": "C2", "mac": "02:00:00:00:01:02", "address": "local+6"})"}));
+                     R"({"serial": "C2", "mac": "02:00:00:00:01:02", "address": "local+6"})",
+                     R"({"serial": "C3", "mac": "02:00:00:00:01:03", "address": "local+7", "latencyMs": 600000})"}));
     auto pInfo = std::make_unique<BK_DEVICE_IP_SEARCH_INFO>();
     std::memset(pInfo.get(), 0, sizeof(*pInfo));
     pInfo->dwSize = sizeof(*pInfo);
-    const char* ADDRESSES[] = {"192.168.50.5", "192.168.50.6", "192.168.50.77"};
+    const char* ADDRESSES[] = {"192.168.50.5", "192.168.50.6", "192.168.50.7", "192.168.50.77"};
     for (const char* szIP : ADDRESSES)
         std::strncpy(pInfo->szIP[pInfo->nIpCount++], szIP, sizeof(pInfo->szIP[0]) - 1);
     UNICAST_SEEN seen;
     QElapsedTimer timer;
     timer.start();
-    ASSERT_TRUE(BK_SearchDevicesByIPs(pInfo.get(), OnUnicastSeen, &seen, nullptr, 400));
-    // The call never outlasts its time-out, and every answer is in when it returns.
-    EXPECT_LT(timer.elapsed(), 400 + 200);
+    ASSERT_TRUE(BK_SearchDevicesByIPs(pInfo.get(), OnUnicastSeen, &seen, nullptr, 60000));
+    // The call returns once the answers are in: it waits neither for the slow device (ten minutes) nor for its
+    // time-out (one minute). Every answer is in when it returns.
+    EXPECT_LT(timer.elapsed(), 30000);
     std::lock_guard<std::mutex> lock(seen.mutex);
     EXPECT_EQ(seen.vecAddresses.size(), 2u);
     for (const std::thread::id& id : seen.vecThreads)
@@ -149,7 +152,7 @@ TEST_F(CSimBatchContractTest, UpgradeReportsProgressOnAnSdkThreadUntilItsEnd)
     ASSERT_TRUE(WaitUntil([&] {
         std::lock_guard<std::mutex> lock(seen.mutex);
         return !seen.vecReports.empty() && seen.vecReports.back() == std::make_pair(0, -1);
-    }, 5000));
+    }, 30000));
     EXPECT_TRUE(BK_StopUpgrade(lUpgrade));
     lUpgrade = 0;
     std::lock_guard<std::mutex> lock(seen.mutex);

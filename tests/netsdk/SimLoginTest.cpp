@@ -254,13 +254,14 @@ TEST_F(CSimLoginTest, LatencyBeyondTheWaitTimesOut)
     char szReply[256];
     EXPECT_FALSE(BK_JsonRpc(lHandle, R"({"method": "magicBox.getDeviceClass"})", szReply, sizeof(szReply), 50));
     EXPECT_EQ(BK_GetLastError(), BK_ERR_NETWORK);
-    // A device that drops while a call is on the wire fails that call.
-    ASSERT_TRUE(BK_SimSetLatency("S1", 1500));
-    BK_SimClearRequestLog();
+    // A device that drops while a call is on the wire fails that call: the call is held at the device until the
+    // device has dropped.
+    ASSERT_TRUE(BK_SimSetLatency("S1", 10));
+    ASSERT_TRUE(BK_SimHoldCalls("S1", true));
     std::thread drop([] {
-        // The call is logged as it goes on the wire, before its latency.
-        WaitUntil([] { return BK_SimRequestLog(nullptr, 0) > 1; }, 5000);
+        WaitUntil([] { return BK_SimGetHeldCalls() == 1; });
         BK_SimSetDeviceOnline("S1", false);
+        BK_SimHoldCalls("S1", false);
     });
     EXPECT_FALSE(BK_JsonRpc(lHandle, R"({"method": "magicBox.getDeviceClass"})", szReply, sizeof(szReply), 4000));
     EXPECT_EQ(BK_GetLastError(), BK_ERR_NETWORK);

@@ -85,12 +85,13 @@ TEST_F(CSimSearchTest, BroadcastReachesTheSearchingSubnetAndMulticastAnswerers)
 TEST_F(CSimSearchTest, StopDeliversTheDueAnswersThenTheFinishAndNothingAfter)
 {
     LoadFarm(FarmOf({R"({"serial": "FAST1", "mac": "02:00:00:00:00:01", "address": "local+5"})",
-                     R"({"serial": "SLOW", "mac": "02:00:00:00:00:02", "address": "local+6", "latencyMs": 60000})",
+                     R"({"serial": "SLOW", "mac": "02:00:00:00:00:02", "address": "local+6", "latencyMs": 600000})",
                      R"({"serial": "FAST2", "mac": "02:00:00:00:00:03", "address": "local+7"})"}));
     SEARCH_ANSWERS stAnswers;
     const auto tpStart = std::chrono::steady_clock::now();
     const std::vector<DEVICE_SEARCH_RECORD> vecRecords = Broadcast("192.168.3.4", &stAnswers);
-    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(10));
+    // Waiting for SLOW would take ten minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(60));
     ASSERT_EQ(vecRecords.size(), 2u);
     EXPECT_STREQ(vecRecords[0].szSerialNo, "FAST1");
     EXPECT_STREQ(vecRecords[1].szSerialNo, "FAST2");
@@ -164,7 +165,7 @@ TEST_F(CSimSearchTest, InjectedSearchFailures)
     EXPECT_EQ(BK_GetLastError(), BK_ERR_DEVICE_BUSY);
 }
 
-TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
+TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedWithoutAWalkOfTheFarmPerDevice)
 {
     std::ostringstream ss;
     ss << R"({"defaultAccounts": [{"user": "admin", "password": "x"}], "devices": [)";
@@ -177,7 +178,7 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
     }
     ss << "]}";
     LoadFarm(ss.str());
-    const auto tpStart = std::chrono::steady_clock::now();
+    BK_SimTakeSearchVisits();
     EXPECT_EQ(Broadcast("172.20.0.1").size(), static_cast<size_t>(nCount));
     std::vector<DEVICE_SEARCH_RECORD> vecRecords;
     std::vector<std::string> vecAddresses;
@@ -185,7 +186,11 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedQuickly)
         vecAddresses.push_back("172.20." + std::to_string(10 + i / 256) + "." + std::to_string(i % 256));
     ASSERT_TRUE(Unicast(vecAddresses, vecRecords));
     EXPECT_EQ(vecRecords.size(), static_cast<size_t>(BK_IP_SEARCH_MAX));
-    EXPECT_LT(std::chrono::steady_clock::now() - tpStart, std::chrono::seconds(5));
+    // One walk of the farm for the broadcast, one to index it, a few index entries per address asked for; a
+    // walk of the farm per answer or per address would look at a million devices and more.
+    const int64_t nVisits = BK_SimTakeSearchVisits();
+    EXPECT_GE(nVisits, nCount);
+    EXPECT_LE(nVisits, 4 * (nCount + BK_IP_SEARCH_MAX));
 }
 
 TEST_F(CSimSearchTest, ManyThreadsAtOnceLeaveNoSessionBehind)

@@ -79,7 +79,7 @@ protected:
         SetRemoteDialogRunner(nullptr);
         if (m_pDevice)
             m_pDevice->Logout();
-        Manager()->WaitWorkersIdle(5000);
+        Manager()->WaitWorkersIdle(30000);
         m_pPage.reset();
         CDeviceTestBase::TearDown();
     }
@@ -97,7 +97,7 @@ protected:
                 return m_pPage->SearchModel()->rowCount() == 4 && nRow >= 0 &&
                        m_pPage->SearchModel()->item(nRow, 5)->data(Qt::UserRole).toInt() == 0;
             },
-            3000));
+            30000));
         BK_SimClearRequestLog();
     }
 
@@ -286,7 +286,7 @@ TEST_F(CRemoteSetDlgTest, WizardInitialisesAndReAddressesOnlyTheInitialisedCamer
         pWizard->StepEdit()->clear();
         pWizard->ForwardButton()->click();
         EXPECT_EQ(pWizard->CurrentPage(), 2);
-        EXPECT_TRUE(WaitUntil([&] { return pWizard->ProgressBar()->value() == 100; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return pWizard->ProgressBar()->value() == 100; }, 30000));
         return 1;
     });
     m_pPage->OnBtnClickedInitialize();
@@ -316,7 +316,7 @@ TEST_F(CRemoteSetDlgTest, WizardMarksACameraWhoseReAddressingFailed)
         pWizard->MaskEdit()->setText("255.255.255.0");
         pWizard->GatewayEdit()->setText("10.1.1.1");
         pWizard->ForwardButton()->click();
-        EXPECT_TRUE(WaitUntil([&] { return pWizard->ProgressBar()->value() == 100; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return pWizard->ProgressBar()->value() == 100; }, 30000));
         return 1;
     });
     m_pPage->OnBtnClickedInitialize();

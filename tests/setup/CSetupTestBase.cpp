@@ -78,7 +78,7 @@ void CSetupTestBase::TearDown()
         if (pProcess->state() != QProcess::NotRunning)
         {
             pProcess->kill();
-            pProcess->waitForFinished(5000);
+            pProcess->waitForFinished(30000);
         }
     }
     m_vecProcesses.clear();
@@ -117,7 +117,7 @@ QProcess* CSetupTestBase::StartNamedProcess(const QString& strName)
     }
     auto pProcess = std::make_unique<QProcess>();
     pProcess->start(strExe, {"60"});
-    if (!pProcess->waitForStarted(5000))
+    if (!pProcess->waitForStarted(30000))
         return nullptr;
     m_vecProcesses.push_back(std::move(pProcess));
     return m_vecProcesses.back().get();

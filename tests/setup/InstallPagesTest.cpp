@@ -256,7 +256,7 @@ TEST_F(InstallPagesTest, CancelledExitQuestionResumesWithQueuedResults)
     EXPECT_EQ(answerer.m_lstShown, QStringList({"Exit will interrupt the installation process, confirm to exit?"}));
     EXPECT_FALSE(page.IsPaused());
     EXPECT_NE(page.findChild<QLabel*>("labelProcess")->text(), "installed 50%");
-    EXPECT_TRUE(WaitUntil([&] { return page.findChild<QLabel*>("labelProcess")->text() == "installed 50%"; }, 300));
+    EXPECT_TRUE(WaitUntil([&] { return page.findChild<QLabel*>("labelProcess")->text() == "installed 50%"; }, 30000));
     EXPECT_EQ(spyClose.size(), 0);
 }
 

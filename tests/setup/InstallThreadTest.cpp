@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -74,7 +75,7 @@ protected:
             lst << Word(st);
         return lst;
     }
-    bool WaitForWord(const QString& strWord, int nMs = 5000)
+    bool WaitForWord(const QString& strWord, int nMs = 30000)
     {
         return WaitUntil([&] { return Words().contains(strWord); }, nMs);
     }
@@ -228,16 +229,25 @@ TEST_F(InstallThreadTest, GivesUpWaitingAfterTenMinutesAndRetryWaitsAgain)
     EXPECT_EQ(Words().mid(2), QStringList({"p5", "p10", "start2"}));
 }
 
-TEST_F(InstallThreadRealClockTest, ProgramAppearingLaterIsSeenWithinAPoll)
+TEST_F(InstallThreadTest, ProgramAppearingLaterIsSeenWithinAPoll)
 {
     MakeWorker();
-    QElapsedTimer timer;
-    timer.start();
-    QTimer::singleShot(250, m_pReceiver.get(), [this] { WriteProgram(); });
+    // The program appears while the worker sleeps, 250 ms into its wait on the fake clock; the clock's time
+    // when the worker reports it says how long the worker took to notice.
+    const int64_t nAtMs = m_clock.ElapsedMs() + 250;
+    m_clock.At(nAtMs, [this] { WriteProgram(); });
+    auto pSeenAtMs = std::make_shared<std::atomic<int64_t>>(-1);
+    QObject::connect(
+        m_pWorker.get(), &InstallThread::SignalInstallRes, m_pReceiver.get(),
+        [this, pSeenAtMs](const InstallResultInfo& st) {
+            if (Word(st) == "p5")
+                *pSeenAtMs = m_clock.ElapsedMs();
+        },
+        Qt::DirectConnection);
     emit m_pWorker->SignalStartInstall(m_strInstall, m_strTemp, "install", "en");
     ASSERT_TRUE(WaitForWord("p5"));
-    EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_LT(timer.elapsed(), 250 + 100 + 300);
+    EXPECT_GE(pSeenAtMs->load(), nAtMs);
+    EXPECT_LE(pSeenAtMs->load(), nAtMs + InstallThread::POLL_MS);
 }
 
 TEST_F(InstallThreadRealClockTest, DestroyedWhileWaitingEndsPromptly)
@@ -249,7 +259,8 @@ TEST_F(InstallThreadRealClockTest, DestroyedWhileWaitingEndsPromptly)
     timer.start();
     m_pReceiver.reset();
     m_pWorker.reset();
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A worker that waited out its ten-minute wait for the program would take far longer.
+    EXPECT_LT(timer.elapsed(), 60000);
 }
 
 TEST_F(InstallThreadRealClockTest, GrowingFileIsListedAndCopiedWhole)

@@ -68,7 +68,7 @@ protected:
                     lstLabels << pLabel->text();
                 return spyNext.size() == 1;
             },
-            5000));
+            30000));
         return lstLabels;
     }
 

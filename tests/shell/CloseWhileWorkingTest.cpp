@@ -2,7 +2,6 @@
 #include "CVdTestBase.h"
 #include "WaitUntil.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,27 +35,23 @@ protected:
 
     QString Program() const { return m_folder.Program(); }
 
-    // Runs the program until it ends; returns its output and the time from its first close to its end.
-    QString RunUntilExit(const QString& strDuring, qint64* pClosingMs)
+    // Runs the program until it ends; returns its output.
+    QString RunUntilExit(const QString& strDuring)
     {
         QProcessEnvironment env = m_env;
         env.insert("VDPROVIX_CLOSE_DURING", strDuring);
         m_program.setProcessEnvironment(env);
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         m_program.start(Program(), QStringList());
-        EXPECT_TRUE(m_program.waitForStarted(10000));
+        EXPECT_TRUE(m_program.waitForStarted(30000));
         QByteArray baOutput;
-        QElapsedTimer timerClosing;
         const bool bEnded = WaitUntil(
             [&] {
                 baOutput += m_program.readAll();
-                if (!timerClosing.isValid() && baOutput.contains("ScriptedClose: first close"))
-                    timerClosing.start();
                 return m_program.state() == QProcess::NotRunning;
             },
             60000);
         baOutput += m_program.readAll();
-        *pClosingMs = timerClosing.isValid() ? timerClosing.elapsed() : -1;
         EXPECT_TRUE(bEnded) << baOutput.constData();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
@@ -104,14 +99,22 @@ protected:
 
 TEST_F(CloseWhileWorkingTest, CloseDuringASlowedBatchIPChangeStopsBeforeTheNextDevice)
 {
-    qint64 nClosingMs = 0;
-    const QString strOutput = RunUntilExit("ipchange", &nClosingMs);
+    const QString strOutput = RunUntilExit("ipchange");
     ASSERT_TRUE(strOutput.contains("ScriptedClose: IP change started")) << qPrintable(strOutput);
-    // The device in hand finishes; the others are never touched, and the process does not wait for them.
-    EXPECT_LT(nClosingMs, 2 * 1500) << qPrintable(strOutput);
-    EXPECT_TRUE(strOutput.contains(QRegularExpression("Batch IP change stopped at close before device [2-4] of 4")))
+    // The device in hand finishes; the others are never touched, so the process cannot wait for them. The
+    // log decides: the devices started are the ones before the stop, and at most one of them (the one the
+    // batch took up as the close came) starts after the close.
+    const QRegularExpression reStart("ModifyDeviceIP \\S+ starts");
+    const int nStarted = strOutput.count(reStart);
+    EXPECT_GE(nStarted, 1) << qPrintable(strOutput);
+    EXPECT_LT(nStarted, 4) << qPrintable(strOutput);
+    EXPECT_TRUE(strOutput.contains(QString("Batch IP change stopped at close before device %1 of 4").arg(nStarted + 1)))
         << qPrintable(strOutput);
-    EXPECT_LT(strOutput.count(QRegularExpression("ModifyDeviceIP \\S+ starts")), 4) << qPrintable(strOutput);
+    const int nClose = strOutput.indexOf("ScriptedClose: first close");
+    ASSERT_GE(nClose, 0) << qPrintable(strOutput);
+    EXPECT_LE(strOutput.mid(nClose).count(reStart), 1) << qPrintable(strOutput);
+    EXPECT_GT(strOutput.indexOf("VdProvix: close done"), strOutput.indexOf("Batch IP change ends"))
+        << qPrintable(strOutput);
     EXPECT_TRUE(strOutput.contains("close waits for running work")) << qPrintable(strOutput);
     ExpectWindowUntilTheEnd(strOutput);
     ExpectSecondStartRuns();
@@ -119,13 +122,15 @@ TEST_F(CloseWhileWorkingTest, CloseDuringASlowedBatchIPChangeStopsBeforeTheNextD
 
 TEST_F(CloseWhileWorkingTest, CloseDuringASearchEndsWithoutWaitingOutTheAnswers)
 {
-    qint64 nClosingMs = 0;
-    const QString strOutput = RunUntilExit("search", &nClosingMs);
+    const QString strOutput = RunUntilExit("search");
     EXPECT_TRUE(strOutput.contains("closing during the search (searching 1)")) << qPrintable(strOutput);
     ExpectWindowUntilTheEnd(strOutput);
-    // The broadcast's five-second answer time is cut short by the close.
-    EXPECT_GE(nClosingMs, 0);
-    EXPECT_LT(nClosingMs, 3000) << qPrintable(strOutput);
+    // The broadcast's five-second answer time is cut short by the close: the search says so after the close.
+    const int nClose = strOutput.indexOf("ScriptedClose: first close");
+    const int nCut = strOutput.indexOf("broadcast answer time cut short by a stop");
+    EXPECT_GE(nClose, 0) << qPrintable(strOutput);
+    EXPECT_GT(nCut, nClose) << qPrintable(strOutput);
+    EXPECT_GT(strOutput.indexOf("VdProvix: close done"), nCut) << qPrintable(strOutput);
     ExpectSecondStartRuns();
 }
 

@@ -396,7 +396,7 @@ TEST_F(VdProvixTest, RefreshWhileTheManagerSearchesForAnAddIsRefusedAndKeepsTheP
     m_gate.Open();
     ASSERT_TRUE(WaitUntil([pManager] { return !pManager->IsSearching(); }));
     SetClock(&m_clock);
-    EXPECT_TRUE(pManager->WaitWorkersIdle(5000));
+    EXPECT_TRUE(pManager->WaitWorkersIdle(30000));
     // The add's search end is queued once the worker is idle; deliver it before the next refresh starts.
     QCoreApplication::processEvents();
     // The next refresh runs normally.
@@ -414,7 +414,7 @@ TEST_F(VdProvixTest, SearchThatNeverReportsItsEndGivesTheButtonBack)
     QObject::disconnect(pManager, &CDeviceManager::SigSearchFinished, pWindow, &VdProvix::SlotSearchFinished);
     pWindow->RefreshButton()->click();
     ASSERT_TRUE(pWindow->IsSearching());
-    ASSERT_TRUE(WaitUntil([pWindow] { return pWindow->RefreshButton()->isEnabled(); }, 5000));
+    ASSERT_TRUE(WaitUntil([pWindow] { return pWindow->RefreshButton()->isEnabled(); }, 30000));
     EXPECT_FALSE(pWindow->IsSearching());
     // The pages show the manager's list again.
     EXPECT_EQ(pWindow->GetDevManagerUI()->Devices().size(), 3);
@@ -556,7 +556,7 @@ TEST_F(VdProvixTest, MessageAboutADeletedDeviceIsDropped)
     });
     thWorker.join();
     ASSERT_TRUE(pManager->DeleteDevice(pCamera));
-    ASSERT_TRUE(pManager->WaitWorkersIdle(5000));
+    ASSERT_TRUE(pManager->WaitWorkersIdle(30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(pWindow->GetDeviceConfigUI()->MessageCount(), 0);
     EXPECT_EQ(pWindow->GetDeviceConfigUI()->LastOfflineDevice(), nullptr);

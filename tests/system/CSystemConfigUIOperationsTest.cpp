@@ -1,3 +1,4 @@
+#include "CSimCallHold.h"
 #include "CDeviceTestBase.h"
 
 #include "CQueuedDialogAnswerer.h"
@@ -190,21 +191,28 @@ TEST_F(CSystemConfigUIOperationsTest, NothingCheckedRefusesEveryButtonFirst)
 
 TEST_F(CSystemConfigUIOperationsTest, EightDevicesRunAtMostFiveAtOnce)
 {
-    for (int i = 1; i <= 8; ++i)
-        BK_SimSetLatency(("SO000" + std::to_string(i)).c_str(), 60);
     Check({11, 12, 13, 14, 15, 16, 17, 18});
     m_pPage->editDevName->setText("Yard");
-    int nBusyAtFirstRound = -1;
-    QObject context;
-    QTimer::singleShot(0, &context, [&] { nBusyAtFirstRound = m_pPage->m_nRunningOps; });
+    // The devices are held until five calls wait at them: then five threads run (the start loop counts a
+    // thread as it starts it), all eight devices are still outstanding, and a press is refused.
+    int nBusyAtFull = -1;
+    int nThreadsAtFull = -1;
+    QString strNoticeAtFull;
+    std::vector<std::string> vecSerials;
+    for (int i = 1; i <= 8; ++i)
+        vecSerials.push_back("SO000" + std::to_string(i));
+    CSimCallHold hold(vecSerials);
+    hold.ReleaseWhenHeld(5, [&] {
+        nBusyAtFull = m_pPage->m_nRunningOps;
+        nThreadsAtFull = m_pPage->MaxRunningThreads();
+        m_pPage->btnSaveDevName->click();
+        strNoticeAtFull = Notice();
+    });
     m_pPage->btnSaveDevName->click();
-    EXPECT_EQ(nBusyAtFirstRound, 8);
-    // A press while the devices run is refused.
-    m_pPage->btnSaveDevName->click();
-    if (m_pPage->m_nRunningOps != 0) {
-        EXPECT_EQ(Notice(), "Setting up. Please wait...");
-    }
     ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(nBusyAtFull, 8);
+    EXPECT_EQ(nThreadsAtFull, 5);
+    EXPECT_EQ(strNoticeAtFull, "Setting up. Please wait...");
     EXPECT_EQ(m_pPage->MaxRunningThreads(), 5);
     for (int i = 11; i <= 18; ++i)
         EXPECT_EQ(Result(i), "Set Device Name|Succeed.") << i;
@@ -286,7 +294,7 @@ TEST_F(CSystemConfigUIOperationsTest, UncheckedDropChangesNothingAndALateSuccess
     const int nBusy = m_pPage->m_nRunningOps;
     m_pPage->HandleDeviceOffline(ItemDevice(ItemAt(13)));
     EXPECT_EQ(m_pPage->m_nRunningOps, nBusy);
-    ASSERT_TRUE(WaitUntil([this] { return !Result(11).isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return !Result(11).isEmpty(); }, 30000));
     // A device that already reported is not counted again when it drops.
     m_pPage->HandleDeviceOffline(ItemDevice(ItemAt(11)));
     EXPECT_EQ(Result(11), "Sync PC|Succeed.");
@@ -295,7 +303,7 @@ TEST_F(CSystemConfigUIOperationsTest, UncheckedDropChangesNothingAndALateSuccess
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
     EXPECT_EQ(Result(12), "Disconnect|Device is offline.");
     Grab("offline");
-    ASSERT_TRUE(WaitUntil([this] { return Result(12) == "Sync PC|Succeed."; }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return Result(12) == "Sync PC|Succeed."; }, 30000));
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
 }
 
@@ -374,7 +382,7 @@ TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndAL
     const QString strIndex = m_dir.filePath("dropped.xlsx");
     m_answerer.Queue(strIndex);
     m_pPage->btnExportConfig->click();
-    ASSERT_TRUE(WaitUntil([this] { return Result(13) == "Export PackConfig|Succeed."; }, 5000));
+    ASSERT_TRUE(WaitUntil([this] { return Result(13) == "Export PackConfig|Succeed."; }, 30000));
     EXPECT_FALSE(QFile::exists(strIndex));
     // The last outstanding device drops: the index is written at once, from what is in.
     m_pPage->HandleDeviceOffline(ItemDevice(ItemAt(12)));
@@ -459,7 +467,7 @@ TEST_F(CSystemConfigUIOperationsTest, DeviceDroppingMidOperationEndsItsRowOnceAn
     // Whichever comes first, the broken call's failure or the offline notice, the device counts once.
     ASSERT_TRUE(WaitIdle());
     // The row ends with the device's own failure (the broken call, or the login that followed the drop).
-    ASSERT_TRUE(WaitUntil([this] { return !Result(12).isEmpty() && !Result(12).startsWith("Disconnect"); }, 5000))
+    ASSERT_TRUE(WaitUntil([this] { return !Result(12).isEmpty() && !Result(12).startsWith("Disconnect"); }, 30000))
         << Result(12).toStdString();
     EXPECT_FALSE(Result(12).endsWith("Succeed."));
     EXPECT_EQ(Result(11), "Sync PC|Succeed.");

@@ -160,7 +160,7 @@ protected:
             return false;
         const int nBefore = m_pPage->MessageCount();
         m_pPage->SlotItemDoubleClicked(pItem, 0);
-        return WaitUntil([&] { return m_pPage->MessageCount() > nBefore && m_pPage->m_nRunningOps == 0; }, 5000);
+        return WaitUntil([&] { return m_pPage->MessageCount() > nBefore && m_pPage->m_nRunningOps == 0; }, 30000);
     }
 
     QString Notice() const { return m_pPage->NotifyDlg()->Message(); }
@@ -349,7 +349,7 @@ TEST_F(CSystemConfigUITest, WrongPasswordOpensTheLoginAndTheRetryFills)
 
     const int nBefore = m_pPage->MessageCount();
     m_pPage->SlotLoginClicked("admin", "Other-Pass-9");
-    ASSERT_TRUE(WaitUntil([&] { return m_pPage->MessageCount() > nBefore && m_pPage->m_nRunningOps == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return m_pPage->MessageCount() > nBefore && m_pPage->m_nRunningOps == 0; }, 30000));
     EXPECT_EQ(m_pPage->editDevName->text(), "IPC-SP0007");
     EXPECT_EQ(pItem->data(1, Qt::UserRole).toString().section('|', 2), "Succeed.");
     static_cast<CDevice*>(static_cast<IDevice*>(pItem->data(0, Qt::UserRole).value<void*>()))->Logout();
@@ -487,7 +487,7 @@ TEST_F(CSystemConfigUITest, DeviceThatDropsDuringAReadIsCountedOnceAndShowsTheLa
     m_pPage->HandleDeviceOffline(pDevice);
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
     // The read's own message still arrives: it clears the flag without counting and shows its result.
-    ASSERT_TRUE(WaitUntil([&] { return pItem->data(1, Qt::UserRole).toString().endsWith("Succeed."); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return pItem->data(1, Qt::UserRole).toString().endsWith("Succeed."); }, 30000));
     EXPECT_EQ(m_pPage->m_nRunningOps, 0);
     EXPECT_FALSE(pItem->data(1, Qt::UserRole + 1).toBool());
     static_cast<CDevice*>(pDevice)->Logout();

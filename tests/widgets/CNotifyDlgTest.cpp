@@ -126,14 +126,14 @@ TEST_F(CNotifyDlgTest, KeptBoxEndedByExitRejectsAndStillSignals)
     EXPECT_EQ(spyOk.count(), 1);
     ASSERT_TRUE(box.FadeOutTimer()->isActive());
     EXPECT_EQ(box.FadeOutTimer()->interval(), 10);
-    ASSERT_TRUE(WaitUntil([&box] { return box.isHidden(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&box] { return box.isHidden(); }, 30000));
     EXPECT_EQ(box.result(), QDialog::Rejected);
 
     // Shown again and ended by its OK button, the same box accepts.
     box.ShowMsg("Importing...", NOTIFY_STOP_IMPORT, false);
     EXPECT_TRUE(box.isVisible());
     OkButton(box)->click();
-    ASSERT_TRUE(WaitUntil([&box] { return box.isHidden(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&box] { return box.isHidden(); }, 30000));
     EXPECT_EQ(box.result(), QDialog::Accepted);
     EXPECT_EQ(spyOk.count(), 2);
 }

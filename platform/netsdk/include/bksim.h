@@ -36,6 +36,11 @@ BK_API bool BK_SimSetDeviceOnline(const char* szSerial, bool bOnline);
 BK_API bool BK_SimSetFailure(const char* szSerial, const char* szKey, uint32_t nError);
 // Latency of every call to a device, in ms.
 BK_API bool BK_SimSetLatency(const char* szSerial, int32_t nLatencyMs);
+// Holds (true) or releases (false) the device's calls: after its latency each call waits until the device is
+// released, so a test can see how many are in flight at once. A farm load or BK_SimReset releases every hold.
+BK_API bool BK_SimHoldCalls(const char* szSerial, bool bHold);
+// Calls waiting at a hold right now, across the farm.
+BK_API int32_t BK_SimGetHeldCalls(void);
 // Current state of a device as JSON text (addresses, ports, initialised, what the last access initialisation
 // asked for as "access": {"cloud", "autoCheck", "standard"}, sessions; never a password); returns
 // the length of the whole text, -1 for an unknown serial.
@@ -68,3 +73,7 @@ BK_API void BK_SimDrainConnectionEvents(void);
 // Highest number of account and access initialisation calls in progress at once (across all devices) since
 // the last call; each call starts the count anew from the calls running now.
 BK_API int32_t BK_SimTakePeakInitCalls(void);
+// Devices the simulated network has looked at since the last call, to answer broadcasts (the farm walked) and
+// lookups by address (index entries read, the index built); each call starts the count anew. A test bounds it
+// to show that a search does not walk the farm once per device.
+BK_API int64_t BK_SimTakeSearchVisits(void);

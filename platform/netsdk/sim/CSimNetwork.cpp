@@ -2,6 +2,7 @@
 
 #include "DefaultFarm.h"
 #include "SimAnswerHelpers.h"
+#include "SimCallGate.h"
 #include "SimConfigAccess.h"
 #include "SimDispatchTable.h"
 #include "SimLiveView.h"
@@ -96,6 +97,13 @@ void SleepMs(int nMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(nMs));
 }
 
+// A call on its way to the device: its latency, then a test's hold (SimCallGate.h).
+void AwaitDevice(const std::string& strSerial, int nMs)
+{
+    SleepMs(nMs);
+    SimPassCallGate(strSerial);
+}
+
 // A new device password holds at least two of: digits, letters, other printable characters.
 bool HasTwoCharacterKinds(const std::string& strPassword)
 {
@@ -184,6 +192,7 @@ void CSimNetwork::RebuildIndexLocked()
     m_mapRelative.clear();
     m_mapRaw.clear();
     m_mapFarmOrder.clear();
+    m_nSearchVisits += static_cast<int64_t>(m_stFarm.vecDevices.size());
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
         m_mapFarmOrder.emplace(pDevice.get(), m_mapFarmOrder.size());
         switch (pDevice->stAddress.eKind) {
@@ -228,6 +237,7 @@ std::vector<CSimNetwork::FOUND_DEVICE> CSimNetwork::FindByAddressLocked(const st
     std::vector<FOUND_DEVICE> vecFound;
     std::set<const SIM_DEVICE*> setSeen;
     auto add = [&](const SIM_DEVICE_PTR& pDevice, uint32_t nAnchor) {
+        ++m_nSearchVisits;
         if (setSeen.insert(pDevice.get()).second)
             vecFound.push_back(FOUND_DEVICE{pDevice, nAnchor, pDevice->nLatencyMs});
     };
@@ -539,7 +549,7 @@ BK_HANDLE CSimNetwork::Login(const std::string& strIP, int nPort, const std::str
             return fail(bAddressAnswers ? BK_LOGIN_ERR_CONNECT : BK_LOGIN_ERR_TIMEOUT, 0);
         nLatency = stFound.pDevice->nLatencyMs;
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(stFound.pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait)
         return fail(BK_LOGIN_ERR_TIMEOUT, 0);
 
@@ -680,7 +690,7 @@ bool CSimNetwork::BeginCall(BK_HANDLE lLoginID, const char* szOperation, const s
         nLatency = stSession.pDevice->nLatencyMs;
         nWait = WaitTimeLocked(nWaitTime);
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(stCall.pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait) {
         SimSetLastError(BK_ERR_NETWORK);
         return false;
@@ -1031,7 +1041,7 @@ bool CSimNetwork::BeginDeviceCall(const char* szOperation, const std::string& st
         }
         nLatency = pDevice->nLatencyMs;
     }
-    SleepMs(std::min(nLatency, nWait));
+    AwaitDevice(pDevice->strSerial, std::min(nLatency, nWait));
     if (nLatency > nWait) {
         SimSetLastError(BK_ERR_NETWORK);
         return false;

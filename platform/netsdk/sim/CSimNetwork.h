@@ -114,6 +114,8 @@ public:
     void DrainConnectionEvents() { m_dispatcher.Drain(); }
     // Highest number of initialisation calls in progress at once since the last call; starts counting anew.
     int TakePeakInitCalls() { return m_nPeakInitCalls.exchange(m_nInitCallsNow.load()); }
+    // Devices looked at by searches and address lookups since the last call; starts counting anew.
+    int64_t TakeSearchVisits() { return m_nSearchVisits.exchange(0); }
 
     // For the families of device answers beside the network (SimUpgrade.cpp): open a call on a session as every
     // session call does, change a device under the network's lock, and log a request.
@@ -265,6 +267,7 @@ private:
     std::atomic<int> m_nRunningCallbacks{0};
     std::atomic<int> m_nInitCallsNow{0};
     std::atomic<int> m_nPeakInitCalls{0};
+    std::atomic<int64_t> m_nSearchVisits{0};
 
     std::mutex m_mutexLog;
     std::deque<std::string> m_deqLog;

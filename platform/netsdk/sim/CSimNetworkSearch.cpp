@@ -42,6 +42,7 @@ BK_HANDLE CSimNetwork::StartSearch(const BK_IN_START_SEARCH* pIn)
 
     std::vector<FOUND_DEVICE> vecAnswers;
     vecAnswers.reserve(m_stFarm.vecDevices.size());
+    m_nSearchVisits += static_cast<int64_t>(m_stFarm.vecDevices.size());
     for (const SIM_DEVICE_PTR& pDevice : m_stFarm.vecDevices) {
         if (pDevice->bBehindRecorder || pDevice->mapFail.count("Search") != 0)
             continue;
