@@ -143,7 +143,9 @@ PageInstallStart::PageInstallStart(QWidget* parent)
 
 QString PageInstallStart::DefaultInstallFolder()
 {
-    return CKnownFolders::MapPath(SetupConst::DEFAULT_INSTALL_PARENT) + "/" + SetupConst::PRODUCT_TITLE;
+    // A refused mapping leaves the path box empty, which the install refuses with "Path is null.".
+    const QString strParent = CKnownFolders::MapPath(SetupConst::DEFAULT_INSTALL_PARENT);
+    return strParent.isEmpty() ? QString() : strParent + "/" + SetupConst::PRODUCT_TITLE;
 }
 
 QString PageInstallStart::InstallFolder() const

@@ -128,6 +128,9 @@ bool SetupPublic::CheckTargetDir(const QString& strDir, QString& strError)
 
 bool SetupPublic::CreateDesktopShortcut(const QString& strTarget, const QString& strLinkName)
 {
+    // An empty folder is a refused mapping: the entry would land at the file system's root.
+    if (PublicDesktop().isEmpty())
+        return false;
     const QString strPublic = ShortcutFile(PublicDesktop(), strLinkName);
     if (!MakePath(PublicDesktop()) || !CDesktopEntry::Write(strPublic, strLinkName, strTarget))
         return false;
@@ -141,6 +144,8 @@ bool SetupPublic::CreateDesktopShortcut(const QString& strTarget, const QString&
 bool SetupPublic::CreateStartMenuShortcut(const QString& strFolder, const QString& strTarget,
                                           const QString& strLinkName)
 {
+    if (CommonStartMenu().isEmpty())
+        return false;
     const QString strMenuDir = CommonStartMenu() + "/" + strFolder;
     if (!MakePath(strMenuDir))
         return false;
@@ -154,14 +159,15 @@ bool SetupPublic::CreateStartMenuShortcut(const QString& strFolder, const QStrin
 
 bool SetupPublic::RemoveDesktopShortcut(const QString& strLinkName)
 {
-    QFile::remove(ShortcutFile(PublicDesktop(), strLinkName));
+    if (!PublicDesktop().isEmpty())
+        QFile::remove(ShortcutFile(PublicDesktop(), strLinkName));
     QFile::remove(ShortcutFile(UserDesktop(), strLinkName));
     return true;
 }
 
 bool SetupPublic::RemoveStartMenuFolder(const QString& strFolder)
 {
-    if (strFolder.isEmpty())
+    if (strFolder.isEmpty() || CommonStartMenu().isEmpty())
         return false;
     return RemovePath(CommonStartMenu() + "/" + strFolder);
 }
@@ -243,6 +249,8 @@ QString SetupPublic::GetUserDataDir(const QString& strMode)
     for (const char* szDrive : DRIVES)
     {
         const QString strPublic = CKnownFolders::MapPath(QString(szDrive) + SetupConst::PUBLIC_DATA_ROOT);
+        if (strPublic.isEmpty())
+            continue;
         if (strMode == SetupConst::MODE_UNINSTALL)
         {
             if (QFileInfo(strPublic + "/" + strTitle).isDir())

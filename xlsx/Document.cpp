@@ -24,7 +24,6 @@ const char REL_NS[] = "http://schemas.openxmlformats.org/officeDocument/2006/rel
 const char REL_NS_STRICT[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 const char CT_WORKSHEET[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 const char CT_STYLES[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
-const int MAX_CELL_TEXT = 32767; // longest text a cell can hold
 
 const char NEW_CONTENT_TYPES[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -670,7 +669,7 @@ bool Document::write(int row, int col, const QVariant& value, const Format& form
     }
     default: {
         const QString strText = value.toString();
-        if (strText.size() > MAX_CELL_TEXT)
+        if (strText.size() > XLSX_MAX_CELL_TEXT)
             return m_pPrivate->Fail(QStringLiteral("The text is longer than a cell can hold."));
         vCell = strText;
         break;

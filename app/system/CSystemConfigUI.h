@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -292,6 +293,8 @@ private:
     // The export whose index is written when the last result is in.
     bool m_bExportPending = false;
     QString m_strExportIndexPath;
+    // The device that gave each backup entry, to name it when the index cannot hold its row.
+    std::map<std::string, QString> m_mapBackupDevices;
     // Set by a device's rule query under the rule lock, cleared by a press of the rule check.
     bool m_bPasswordRuleFilled = false;
     int m_nMaxRunningThreads = 0;

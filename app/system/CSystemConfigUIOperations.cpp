@@ -251,6 +251,7 @@ bool CSystemConfigUI::PrepareExport()
     m_strExportIndexPath = strPath;
     m_bExportPending = true;
     m_stSettings.mapBackupFiles.clear();
+    m_mapBackupDevices.clear();
     m_stSettings.strExportPath = strPath.toLocal8Bit().toStdString();
     return true;
 }

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 // The results of the page's reads and operations, offline devices, and the export index workbook.
 
@@ -121,7 +123,9 @@ void CSystemConfigUI::AddBackupEntry(IDevice* pDevice)
     const std::string strPath = BackupFilePath(m_strLastWorkbookPath, strIP);
     if (strPath.empty())
         return;
-    m_stSettings.mapBackupFiles.emplace(strKey.toLocal8Bit().toStdString(), strPath);
+    const std::string strEntryKey = strKey.toLocal8Bit().toStdString();
+    if (m_stSettings.mapBackupFiles.emplace(strEntryKey, strPath).second)
+        m_mapBackupDevices[strEntryKey] = QString::fromStdString(pDevice->m_strKey);
 }
 
 void CSystemConfigUI::WriteExportIndexFile()
@@ -130,9 +134,21 @@ void CSystemConfigUI::WriteExportIndexFile()
     const QString strPath = m_strExportIndexPath;
     m_strExportIndexPath.clear();
     const QStringList lstHeaders = {tr("Type"), tr("Model"), tr("Version"), tr("Config File Storage Path")};
-    if (!WriteExportIndex(strPath, lstHeaders, m_stSettings.mapBackupFiles))
+    std::vector<std::string> vecRefused;
+    if (!WriteExportIndex(strPath, lstHeaders, m_stSettings.mapBackupFiles, vecRefused)) {
         ShowNotice(tr("Failed to save the export index %1.").arg(strPath));
+    } else if (!vecRefused.empty()) {
+        QStringList lstDevices;
+        for (const std::string& strKey : vecRefused) {
+            const auto it = m_mapBackupDevices.find(strKey);
+            lstDevices << (it != m_mapBackupDevices.end() ? it->second : QString::fromLocal8Bit(strKey.c_str()));
+        }
+        ShowNotice(tr("The export index %1 was saved without the row of %2: its text is longer than a workbook "
+                      "cell can hold.")
+                       .arg(strPath, lstDevices.join(", ")));
+    }
     m_stSettings.mapBackupFiles.clear();
+    m_mapBackupDevices.clear();
 }
 
 void CSystemConfigUI::ShowPasswordRules(const STMESSAGE& stMsg)

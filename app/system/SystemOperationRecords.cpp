@@ -4,12 +4,14 @@
 #include "foundation/TextChecks.h"
 
 #include "xlsx/Document.h"
+#include "xlsx/XlsxConstants.h"
 
 #include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -142,11 +144,15 @@ bool ReadWorkbookIndex(const QString& strPath, BackupIndex& mapIndex)
     return true;
 }
 
-bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex)
+bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex,
+                      std::vector<std::string>& vecRefused)
 {
+    vecRefused.clear();
     QXlsx::Document doc(strPath);
-    for (int i = 0; i < lstHeaders.size(); ++i)
-        doc.write(1, i + 1, lstHeaders.at(i));
+    for (int i = 0; i < lstHeaders.size(); ++i) {
+        if (!doc.write(1, i + 1, lstHeaders.at(i)))
+            return false;
+    }
     int nRow = 2;
     for (const auto& entry : mapIndex) {
         const QString strKey = QString::fromLocal8Bit(entry.first.c_str());
@@ -155,11 +161,20 @@ bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, con
         const int nFirst = strKey.indexOf(QLatin1Char(':'));
         const int nLast = strKey.lastIndexOf(QLatin1Char(':'));
         if (nFirst >= 0 && nLast > nFirst) {
-            // Device texts go in as text: the document stores "=..." as a string, never as a formula.
-            doc.write(nRow, 1, strKey.left(nFirst));
-            doc.write(nRow, 2, strKey.mid(nFirst + 1, nLast - nFirst - 1));
-            doc.write(nRow, 3, strKey.mid(nLast + 1));
-            doc.write(nRow, 4, QString::fromLocal8Bit(entry.second.c_str()));
+            const QString CELLS[] = {strKey.left(nFirst), strKey.mid(nFirst + 1, nLast - nFirst - 1),
+                                     strKey.mid(nLast + 1), QString::fromLocal8Bit(entry.second.c_str())};
+            const bool bFits = std::all_of(std::begin(CELLS), std::end(CELLS), [](const QString& strCell) {
+                return strCell.size() <= QXlsx::XLSX_MAX_CELL_TEXT;
+            });
+            if (!bFits) {
+                vecRefused.push_back(entry.first);
+            } else {
+                // Device texts go in as text: the document stores "=..." as a string, never as a formula.
+                for (int nColumn = 1; nColumn <= 4; ++nColumn) {
+                    if (!doc.write(nRow, nColumn, CELLS[nColumn - 1]))
+                        return false;
+                }
+            }
         }
         ++nRow;
     }

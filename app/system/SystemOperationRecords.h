@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Records and index files of the system page's operations, built from plain values so they can be checked
 // without the page.
@@ -58,7 +59,11 @@ bool ReadCsvIndex(const QString& strPath, BackupIndex& mapIndex);
 bool ReadWorkbookIndex(const QString& strPath, BackupIndex& mapIndex);
 // Writes the export index: the headers in row 1, one row per entry in key order; every cell is text. A key is
 // split at its first and last ":", so a model holding ":" stays whole; a key with fewer leaves its row empty.
-bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex);
+// An entry with a text longer than a cell holds also leaves its row empty, and its key goes into vecRefused:
+// a text cut short would not give its key back on import. False when a cell cannot be written or the file
+// cannot be saved.
+bool WriteExportIndex(const QString& strPath, const QStringList& lstHeaders, const BackupIndex& mapIndex,
+                      std::vector<std::string>& vecRefused);
 
 // The file the device layer stores a device's backup under: the directory of the workbook path plus
 // "DeviceConfig<ip>.backup". Empty when strIP is not a dotted IPv4 address.

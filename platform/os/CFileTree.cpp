@@ -13,9 +13,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,46 +58,169 @@ std::set<FILE_ID> ProtectedIds()
     return setIds;
 }
 
-// Also catches a bind mount of a folder on the same file system, which keeps its parent's device number.
-bool IsMountRootAt(int nDirFd, const char* szName)
+CFileTree::TEST_SEAMS& Seams()
 {
+    static CFileTree::TEST_SEAMS stSeams;
+    return stSeams;
+}
+
+// Closes a descriptor on every path out.
+class CFdGuard final
+{
+public:
+    explicit CFdGuard(int nFd) : m_nFd(nFd) {}
+    ~CFdGuard()
+    {
+        if (m_nFd >= 0)
+            close(m_nFd);
+    }
+    CFdGuard(const CFdGuard&) = delete;
+    CFdGuard& operator=(const CFdGuard&) = delete;
+    int Get() const { return m_nFd; }
+    int Release()
+    {
+        const int nFd = m_nFd;
+        m_nFd = -1;
+        return nFd;
+    }
+
+private:
+    int m_nFd = -1;
+};
+
+// Also catches a bind mount of a folder on the same file system, which keeps its parent's device number.
+// Kernels before 5.8 do not report the attribute: the mount id comparison covers them.
+bool IsMountRootAt(int nDirFd, const char* szName, int nFlags)
+{
+    if (Seams().bNoMountRootAttribute)
+        return false;
     struct statx stx {};
-    if (statx(nDirFd, szName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &stx) != 0)
+    if (statx(nDirFd, szName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | nFlags, STATX_TYPE, &stx) != 0)
         return false;
     return (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
-// Works relative to an open parent folder, so a folder swapped for a link while we walk is never entered.
-bool RemoveAt(int nParentFd, const char* szName, dev_t nDevice, const std::set<FILE_ID>& setKeep)
+// The "mnt_id:" line of the descriptor's /proc entry (kernels from 3.15); -1 without one.
+long long FdInfoMountId(int nFd)
+{
+    const std::string strInfo = "/proc/self/fdinfo/" + std::to_string(nFd);
+    const CFdGuard file(open(strInfo.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        return -1;
+    char szText[4096] = {};
+    const ssize_t nRead = read(file.Get(), szText, sizeof(szText) - 1);
+    if (nRead <= 0)
+        return -1;
+    const std::string strText = "\n" + std::string(szText, static_cast<size_t>(nRead));
+    const size_t nLine = strText.find("\nmnt_id:");
+    if (nLine == std::string::npos)
+        return -1;
+    const char* pNumber = strText.c_str() + nLine + 8;
+    char* pEnd = nullptr;
+    const long long nId = strtoll(pNumber, &pEnd, 10);
+    if (pEnd != pNumber && nId >= 0)
+        return nId;
+    return -1;
+}
+
+// The mount id the file-handle call gives; -1 where the file system has no handles.
+long long HandleMountId(int nFd)
+{
+    std::vector<unsigned char> vecBuffer(sizeof(file_handle) + MAX_HANDLE_SZ);
+    auto* pHandle = reinterpret_cast<file_handle*>(vecBuffer.data());
+    pHandle->handle_bytes = MAX_HANDLE_SZ;
+    int nMountId = -1;
+    if (name_to_handle_at(nFd, "", pHandle, &nMountId, AT_EMPTY_PATH) != 0)
+        return -1;
+    return nMountId;
+}
+
+// The id of the mount an open descriptor lies on, from the first source the kernel offers; -1 when none
+// tells it. All three give the same id, so ids from different sources still compare.
+long long MountIdOf(int nFd)
+{
+    if (!Seams().bNoStatxMountId)
+    {
+        struct statx stx {};
+        if (statx(nFd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &stx) == 0 &&
+            (stx.stx_mask & STATX_MNT_ID))
+            return static_cast<long long>(stx.stx_mnt_id);
+    }
+    if (!Seams().bNoFdInfo)
+    {
+        const long long nId = FdInfoMountId(nFd);
+        if (nId >= 0)
+            return nId;
+    }
+    return HandleMountId(nFd);
+}
+
+long long MountIdAt(const QString& strPath)
+{
+    const CFdGuard file(open(QFile::encodeName(strPath).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    return file.Get() < 0 ? -1 : MountIdOf(file.Get());
+}
+
+// An open folder the walk stands in, with the device and mount its entries must share.
+struct OPEN_DIR
+{
+    int nFd = -1;
+    dev_t nDevice = 0;
+    long long nMountId = -1;
+};
+
+// After the open: the descriptor must be the very entry that was checked (a mount placed in between shows
+// another folder), on the parent's device and mount, and no mount root even where the kernel does not say so.
+bool MayEnter(OPEN_DIR& dir, const struct stat& stChecked, const OPEN_DIR& parent)
 {
     struct stat st {};
-    if (fstatat(nParentFd, szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstat(dir.nFd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != stChecked.st_dev ||
+        st.st_ino != stChecked.st_ino)
+        return false;
+    if (st.st_dev != parent.nDevice || IsMountRootAt(dir.nFd, "", AT_EMPTY_PATH))
+        return false;
+    dir.nDevice = st.st_dev;
+    dir.nMountId = MountIdOf(dir.nFd);
+    // An id that cannot be read could hide a mount: such a folder is kept.
+    return dir.nMountId >= 0 && dir.nMountId == parent.nMountId;
+}
+
+// Works relative to an open parent folder, so a folder swapped for a link while we walk is never entered.
+bool RemoveAt(const OPEN_DIR& parent, const char* szName, const std::set<FILE_ID>& setKeep)
+{
+    struct stat st {};
+    if (fstatat(parent.nFd, szName, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(st.st_mode))
-        return unlinkat(nParentFd, szName, 0) == 0 || errno == ENOENT;
-    if (st.st_dev != nDevice || IsMountRootAt(nParentFd, szName) || setKeep.count({st.st_dev, st.st_ino}) != 0)
+        return unlinkat(parent.nFd, szName, 0) == 0 || errno == ENOENT;
+    if (st.st_dev != parent.nDevice || IsMountRootAt(parent.nFd, szName, 0) ||
+        setKeep.count({st.st_dev, st.st_ino}) != 0)
         return false;
-    const int nFd = openat(nParentFd, szName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (nFd < 0)
+    if (Seams().fnBetweenCheckAndOpen)
+        Seams().fnBetweenCheckAndOpen(szName);
+    CFdGuard file(openat(parent.nFd, szName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.Get() < 0)
         return false;
-    DIR* pDir = fdopendir(nFd);
+    OPEN_DIR dir;
+    dir.nFd = file.Get();
+    if (!MayEnter(dir, st, parent))
+        return false;
+    DIR* pDir = fdopendir(file.Get());
     if (!pDir)
-    {
-        close(nFd);
         return false;
-    }
+    file.Release();
     bool bAll = true;
     while (const dirent* pEntry = readdir(pDir))
     {
         if (strcmp(pEntry->d_name, ".") == 0 || strcmp(pEntry->d_name, "..") == 0)
             continue;
-        if (!RemoveAt(dirfd(pDir), pEntry->d_name, nDevice, setKeep))
+        if (!RemoveAt(dir, pEntry->d_name, setKeep))
             bAll = false;
     }
     closedir(pDir);
     if (!bAll)
         return false;
-    return unlinkat(nParentFd, szName, AT_REMOVEDIR) == 0 || errno == ENOENT;
+    return unlinkat(parent.nFd, szName, AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
 } // namespace
@@ -115,12 +240,20 @@ bool CFileTree::Remove(const QString& strPath)
         return errno == ENOENT;
     if (!S_ISLNK(st.st_mode) && IsProtected(strClean))
         return false;
-    const int nParentFd = open(baParent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nParentFd < 0)
+    const CFdGuard parentFile(open(baParent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat stParent {};
+    if (parentFile.Get() < 0 || fstat(parentFile.Get(), &stParent) != 0)
         return false;
-    const bool bOk = RemoveAt(nParentFd, baName.constData(), st.st_dev, ProtectedIds());
-    close(nParentFd);
-    return bOk;
+    OPEN_DIR parent;
+    parent.nFd = parentFile.Get();
+    parent.nDevice = stParent.st_dev;
+    parent.nMountId = MountIdOf(parentFile.Get());
+    return RemoveAt(parent, baName.constData(), ProtectedIds());
+}
+
+void CFileTree::SetTestSeams(const TEST_SEAMS& stSeams)
+{
+    Seams() = stSeams;
 }
 
 bool CFileTree::IsLink(const QString& strPath)
@@ -138,11 +271,18 @@ bool CFileTree::IsMountPoint(const QString& strPath)
     struct stat stParent {};
     if (lstat(QFile::encodeName(strClean).constData(), &st) != 0)
         return false;
-    if (IsMountRootAt(AT_FDCWD, QFile::encodeName(strClean).constData()))
+    if (IsMountRootAt(AT_FDCWD, QFile::encodeName(strClean).constData(), 0))
         return true;
-    if (stat(QFile::encodeName(QFileInfo(strClean).path()).constData(), &stParent) != 0)
+    const QString strParent = QFileInfo(strClean).path();
+    if (stat(QFile::encodeName(strParent).constData(), &stParent) != 0)
         return false;
-    return st.st_dev != stParent.st_dev || st.st_ino == stParent.st_ino;
+    if (st.st_dev != stParent.st_dev || st.st_ino == stParent.st_ino)
+        return true;
+    // A bind mount on the same file system where the kernel does not flag mount roots; an id that cannot be
+    // read counts as a mount, so nothing is taken on a guess.
+    const long long nId = MountIdAt(strClean);
+    const long long nParentId = MountIdAt(strParent);
+    return nId < 0 || nParentId < 0 || nId != nParentId;
 }
 
 QString CFileTree::RealPath(const QString& strPath)

@@ -67,12 +67,18 @@ QString CKnownFolders::ApplicationsDir()
 
 QString CKnownFolders::MapPath(const QString& strPath)
 {
+    // The whole text is mapped or nothing: the system would end the path at a NUL and read another one.
+    if (strPath.contains(QChar(0)))
+        return QString();
     QString strClean = strPath;
     strClean.replace('\\', '/');
-    static const QRegularExpression reDrive("^([A-Za-z]):(/.*)?$");
+    // Only a drive path has a place here. A drive-relative path ("C:x"), a UNC or device path ("//server",
+    // "//?/C:") or any other text would land outside the mapped folders, so it is refused.
+    static const QRegularExpression reDrive("\\A([A-Za-z]):(/.*)\\z",
+                                            QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = reDrive.match(strClean);
     if (!match.hasMatch())
-        return strClean;
+        return QString();
     // Cleaned before the prefixes are matched, so ".." never leads out of the folder a prefix maps to.
     const QString strLetter = match.captured(1).toUpper();
     const QString strBelowRoot = CleanBelowRoot(match.captured(2));

@@ -13,7 +13,8 @@ public:
     static QString DesktopDir();
     // The XDG applications folder ($XDG_DATA_HOME/applications).
     static QString ApplicationsDir();
-    // Maps a path written with a drive letter, ".." stopping at the drive's root as on Windows, so the result
-    // stays inside the folder the drive or prefix maps to; other paths come back with forward slashes only.
+    // Maps a drive path ("X:" and a separator), ".." stopping at the drive's root as on Windows, so the result
+    // stays inside the folder the drive or prefix maps to. Any other path (drive-relative, UNC, device, a NUL
+    // inside) is refused: the result is empty, and callers take that as a refusal.
     static QString MapPath(const QString& strPath);
 };

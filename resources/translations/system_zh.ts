@@ -1004,6 +1004,10 @@
         <translation>保存导出索引文件 %1 失败。</translation>
     </message>
     <message>
+        <source>The export index %1 was saved without the row of %2: its text is longer than a workbook cell can hold.</source>
+        <translation>导出索引文件 %1 已保存，但未包含 %2 的行：其文本超出表格单元格可容纳的长度。</translation>
+    </message>
+    <message>
         <source>Failed to read file data.</source>
         <translation>读取文件数据失败。</translation>
     </message>

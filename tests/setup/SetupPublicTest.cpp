@@ -82,13 +82,13 @@ enum MAPPED_FOLDER
     UNDER_DRIVES,
     UNDER_DESKTOP,
     UNDER_APPLICATIONS,
-    NOT_MAPPED,
+    REFUSED,
 };
 
 struct MAP_PATH_CASE
 {
     const char* szName;
-    const char* szPath;
+    QString strPath;
     MAPPED_FOLDER eFolder;
     const char* szRest;
 };
@@ -110,19 +110,30 @@ const MAP_PATH_CASE MAP_PATH_CASES[] = {
      UNDER_APPLICATIONS, "/Tavrin Provix"},
     {"start menu climbed out of stays on C", "C:/ProgramData/Microsoft/Windows/Start Menu/Programs/../../../../../..",
      UNDER_DRIVES, "/C"},
-    {"not a drive path", "relative/../x", NOT_MAPPED, "relative/../x"},
+    // Anything but a drive path is refused whole, as the system would read it elsewhere.
+    {"not a drive path", "relative/../x", REFUSED, ""},
+    {"absolute path of this system", "/etc/passwd", REFUSED, ""},
+    {"drive-relative path", "C:relative\\..\\..\\etc", REFUSED, ""},
+    {"drive letter alone", "C:", REFUSED, ""},
+    {"UNC path", "\\\\server\\share\\..\\..\\etc", REFUSED, ""},
+    {"UNC path with forward slashes", "//server/share/x", REFUSED, ""},
+    {"device path to a drive", "\\\\?\\C:\\..\\..\\x", REFUSED, ""},
+    {"device path with a dot", "\\\\.\\C:\\x", REFUSED, ""},
+    {"NUL inside", QString::fromLatin1("C:/..\0/x", 8), REFUSED, ""},
+    {"NUL at the end", QString::fromLatin1("C:/x\0", 5), REFUSED, ""},
+    {"newline kept as part of the name", "C:/a\n", UNDER_DRIVES, "/C/a\n"},
 };
 
 } // namespace
 
-TEST_F(SetupPublicTest, MapPathKeepsDotDotInsideTheMappedFolder)
+TEST_F(SetupPublicTest, MapPathKeepsDotDotInsideTheMappedFolderAndRefusesOtherPaths)
 {
     const QString FOLDERS[] = {CKnownFolders::DriveRoot(), CKnownFolders::DesktopDir(),
                                CKnownFolders::ApplicationsDir(), QString()};
     for (const auto& c : MAP_PATH_CASES)
     {
         SCOPED_TRACE(c.szName);
-        EXPECT_EQ(CKnownFolders::MapPath(c.szPath), FOLDERS[c.eFolder] + c.szRest);
+        EXPECT_EQ(CKnownFolders::MapPath(c.strPath), FOLDERS[c.eFolder] + c.szRest);
     }
 }
 

@@ -34,6 +34,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -363,6 +364,42 @@ TEST_F(CSystemConfigUIOperationsTest, AModelHoldingColonsKeepsItsColumnAndImport
     m_pPage->btnImportConfig->click();
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Result(19).toStdString(), "Import PackConfig|Succeed.");
+}
+
+TEST_F(CSystemConfigUIOperationsTest, ARowTooLongForACellIsRefusedWithOneNoticeAndTheRestImportsAgain)
+{
+    Check({12, 18});
+    IDevice* pLong = ItemDevice(ItemAt(12));
+    // The search record holds a short model only, but the type text's part after its first colon lands in the
+    // model column too (as for the device at .19): a long one gives a model of more than 32,767 characters.
+    std::string strTypeBefore;
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        strTypeBefore = pLong->m_strDevType;
+        pLong->m_strDevType = "IPC:" + std::string(32768, 'M');
+    }
+    const QString strIndex = m_dir.filePath("long.xlsx");
+    m_answerer.Queue(strIndex);
+    m_pPage->btnExportConfig->click();
+    ASSERT_TRUE(WaitIdle());
+    {
+        std::lock_guard<std::mutex> lock(CDeviceManager::GlobalLock());
+        pLong->m_strDevType = strTypeBefore;
+    }
+    // The device's own backup is written; only its index row is refused, and the device is named.
+    EXPECT_EQ(Result(12).toStdString(), "Export PackConfig|Succeed.");
+    EXPECT_EQ(Notice().toStdString(), "The export index " + strIndex.toStdString() + " was saved without the row of " +
+                                          pLong->m_strKey + ": its text is longer than a workbook cell can hold.");
+    const QJsonArray rows = ReadRows(strIndex);
+    ASSERT_EQ(rows.size(), 3) << QJsonDocument(rows).toJson().left(400).toStdString();
+    EXPECT_EQ(rows.at(1).toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue()}));
+    EXPECT_EQ(rows.at(2).toArray().at(0).toString(), "NVR");
+
+    m_answerer.Queue("OK");
+    m_answerer.Queue(strIndex);
+    m_pPage->btnImportConfig->click();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Result(18).toStdString(), "Import PackConfig|Succeed.");
 }
 
 TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndALastDropWritesTheIndex)

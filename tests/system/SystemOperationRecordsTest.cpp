@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,7 +172,10 @@ TEST(SystemOperationRecords, ExportIndexRoundTrip)
                                   {"IPC:M1:V1", "/d/DeviceConfig10.0.0.1.backup"},
                                   {"VX:VX:Q1:B2:V3", "/d/DeviceConfig10.0.0.3.backup"},
                                   {"bad", "/d/x"}};
-    ASSERT_TRUE(WriteExportIndex(strPath, {"Type", "Model", "Version", "Config File Storage Path"}, mapIndex));
+    std::vector<std::string> vecRefused;
+    ASSERT_TRUE(
+        WriteExportIndex(strPath, {"Type", "Model", "Version", "Config File Storage Path"}, mapIndex, vecRefused));
+    EXPECT_TRUE(vecRefused.empty());
     const QXlsx::Document doc(strPath);
     EXPECT_EQ(doc.read(1, 4).toString(), "Config File Storage Path");
     EXPECT_EQ(doc.read(2, 1).toString(), "IPC");
@@ -190,9 +194,41 @@ TEST(SystemOperationRecords, ExportIndexRoundTrip)
     EXPECT_EQ(mapRead.at("VX:VX:Q1:B2:V3"), "/d/DeviceConfig10.0.0.3.backup");
 
     const QString strHeaderOnly = dir.filePath("header.xlsx");
-    ASSERT_TRUE(WriteExportIndex(strHeaderOnly, {"Type", "Model", "Version", "Path"}, {}));
+    ASSERT_TRUE(WriteExportIndex(strHeaderOnly, {"Type", "Model", "Version", "Path"}, {}, vecRefused));
     EXPECT_FALSE(ReadWorkbookIndex(strHeaderOnly, mapRead));
     EXPECT_FALSE(ReadWorkbookIndex(dir.filePath("missing.xlsx"), mapRead));
+}
+
+// A cell holds 32,767 characters: a longer model would come back cut short, and with it another key.
+TEST(SystemOperationRecords, ExportIndexRefusesARowTooLongForACell)
+{
+    QTemporaryDir dir;
+    const QString strPath = dir.filePath("index.xlsx");
+    const std::string strLongest = "IPC:" + std::string(32767, 'K') + ":V3";
+    const std::string strTooLong = "IPC:" + std::string(32768, 'L') + ":V2";
+    const BackupIndex mapIndex = {{"IPC:M1:V1", "/d/DeviceConfig10.0.0.1.backup"},
+                                  {strTooLong, "/d/DeviceConfig10.0.0.2.backup"},
+                                  {strLongest, "/d/DeviceConfig10.0.0.3.backup"},
+                                  {"NVR:N1:V1", "/d/DeviceConfig10.0.0.4.backup"}};
+    std::vector<std::string> vecRefused;
+    ASSERT_TRUE(
+        WriteExportIndex(strPath, {"Type", "Model", "Version", "Config File Storage Path"}, mapIndex, vecRefused));
+    EXPECT_EQ(vecRefused, std::vector<std::string>({strTooLong}));
+
+    // Key order: the longest model that fits, the refused row left empty, then the others.
+    const QXlsx::Document doc(strPath);
+    EXPECT_EQ(doc.read(2, 2).toString().size(), 32767);
+    for (int nColumn = 1; nColumn <= 4; ++nColumn)
+        EXPECT_FALSE(doc.read(3, nColumn).isValid()) << nColumn;
+    EXPECT_EQ(doc.read(4, 2).toString(), "M1");
+    EXPECT_EQ(doc.read(5, 4).toString(), "/d/DeviceConfig10.0.0.4.backup");
+
+    BackupIndex mapRead;
+    ASSERT_TRUE(ReadWorkbookIndex(strPath, mapRead));
+    EXPECT_EQ(mapRead.at(strLongest), "/d/DeviceConfig10.0.0.3.backup");
+    EXPECT_EQ(mapRead.at("IPC:M1:V1"), "/d/DeviceConfig10.0.0.1.backup");
+    EXPECT_EQ(mapRead.at("NVR:N1:V1"), "/d/DeviceConfig10.0.0.4.backup");
+    EXPECT_EQ(mapRead.count(strTooLong), 0u);
 }
 
 TEST(SystemOperationRecords, BackupFilePath)

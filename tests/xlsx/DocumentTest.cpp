@@ -384,3 +384,21 @@ TEST_F(CDocumentTest, SaveIntoAMissingFolderFails)
     EXPECT_FALSE(doc.errorString().isEmpty());
     EXPECT_FALSE(QFile::exists(PathOf("missing-folder/book.xlsx")));
 }
+
+TEST_F(CDocumentTest, TextLongerThanACellIsRefusedAndTheCellKept)
+{
+    const QString strPath = PathOf("long.xlsx");
+    const QString strLongest(32767, QLatin1Char('y'));
+    {
+        Document doc(strPath);
+        ASSERT_TRUE(doc.write(1, 1, QStringLiteral("keep")));
+        EXPECT_FALSE(doc.write(1, 1, QString(32768, QLatin1Char('x'))));
+        EXPECT_EQ(doc.errorString(), QStringLiteral("The text is longer than a cell can hold."));
+        EXPECT_EQ(doc.read(1, 1).toString(), QStringLiteral("keep"));
+        ASSERT_TRUE(doc.write(2, 1, strLongest));
+        ASSERT_TRUE(doc.save()) << doc.errorString().toStdString();
+    }
+    Document again(strPath);
+    EXPECT_EQ(again.read(1, 1).toString(), QStringLiteral("keep"));
+    EXPECT_EQ(again.read(2, 1).toString(), strLongest);
+}
