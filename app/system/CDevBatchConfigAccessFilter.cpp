@@ -135,7 +135,8 @@ void CDevBatchConfig::SetAccessFilter(BATCH_ACCESS_FILTER_INFO* pInfo, int nList
                 const char* szEnd = pInfo->szSection[2 * k + 1];
                 if (szStart[0] == '\0' && szEnd[0] == '\0')
                     continue;
-                std::snprintf(szEntries[nCount], sizeof(szEntries[nCount]), "%s-%s", szStart, szEnd);
+                // Both ends are checked dotted addresses; the precision tells the compiler the entry always fits.
+                std::snprintf(szEntries[nCount], sizeof(szEntries[nCount]), "%.47s-%.47s", szStart, szEnd);
                 pEnable[nCount] = 1;
                 ++nCount;
             }
