@@ -243,6 +243,7 @@ void CDevUpgradeUI::ClearRows()
     m_rowLookup.Clear();
     m_nOrderedRows = 0;
     m_bHasGreatestFound = false;
+    m_bGreatestUnranked = false;
     SetHeaderChecked(false);
     m_pLabDevNum->setText(tr("You have selected %1 device(s).").arg(0));
     m_nSortColumn = -1;
@@ -304,6 +305,7 @@ void CDevUpgradeUI::OrderUnsortedRows()
     // Display types are few: ranked once by collation, equal ones sharing a rank as they compare equal.
     std::map<std::string, int> mapTypes;
     std::vector<ORDER_KEY> vecKeys(static_cast<size_t>(nRows));
+    bool bAllIPv4 = true;
     for (int nRow = 0; nRow < nRows; ++nRow) {
         const IDevice* pDevice = RowDevice(nRow);
         const auto it = m_hashRows.constFind(pDevice);
@@ -318,6 +320,8 @@ void CDevUpgradeUI::OrderUnsortedRows()
         stKey.bIPv4 = IsValidIPv4(stKey.strAddress.toLatin1().constData());
         if (stKey.bIPv4)
             stKey.nIP = IPToSortKey(stKey.strAddress);
+        else
+            bAllIPv4 = false;
     }
     std::vector<QString> vecTypes;
     for (const auto& entry : mapTypes)
@@ -363,18 +367,31 @@ void CDevUpgradeUI::OrderUnsortedRows()
         if (!vecKeys[static_cast<size_t>(nRow)].bManual)
             vecFound.push_back(nRow);
     }
-    std::stable_sort(vecFound.begin(), vecFound.end(), keyLess);
-    size_t nNextFound = 0;
-    size_t nNextStop = 0;
-    for (int nRow = 0; nRow < m_nOrderedRows; ++nRow) {
-        if (nNextStop < vecStops.size() && vecStops[nNextStop] == nRow) {
-            while (nNextFound < vecFound.size() && keyLess(vecFound[nNextFound], nRow))
-                vecOrder.push_back(vecFound[nNextFound++]);
-            ++nNextStop;
+    if (bAllIPv4) {
+        std::stable_sort(vecFound.begin(), vecFound.end(), keyLess);
+        size_t nNextFound = 0;
+        size_t nNextStop = 0;
+        for (int nRow = 0; nRow < m_nOrderedRows; ++nRow) {
+            if (nNextStop < vecStops.size() && vecStops[nNextStop] == nRow) {
+                while (nNextFound < vecFound.size() && keyLess(vecFound[nNextFound], nRow))
+                    vecOrder.push_back(vecFound[nNextFound++]);
+                ++nNextStop;
+            }
+            vecOrder.push_back(nRow);
         }
-        vecOrder.push_back(nRow);
+        vecOrder.insert(vecOrder.end(), vecFound.begin() + static_cast<std::ptrdiff_t>(nNextFound), vecFound.end());
+    } else {
+        // Addresses that are not all dotted quads fall back to collation, which need not rank them: each
+        // appended row walks from the top as it would have when it was added.
+        for (int nRow = 0; nRow < m_nOrderedRows; ++nRow)
+            vecOrder.push_back(nRow);
+        for (const int nNew : vecFound) {
+            const auto it = std::find_if(vecOrder.begin(), vecOrder.end(), [&](int nOther) {
+                return !vecKeys[static_cast<size_t>(nOther)].bManual && keyLess(nNew, nOther);
+            });
+            vecOrder.insert(it, nNew);
+        }
     }
-    vecOrder.insert(vecOrder.end(), vecFound.begin() + static_cast<std::ptrdiff_t>(nNextFound), vecFound.end());
 
     int nGreatest = -1;
     for (int nRow = 0; nRow < nRows; ++nRow) {
@@ -382,6 +399,7 @@ void CDevUpgradeUI::OrderUnsortedRows()
             nGreatest = nRow;
     }
     m_bHasGreatestFound = nGreatest >= 0;
+    m_bGreatestUnranked = !bAllIPv4;
     if (m_bHasGreatestFound) {
         m_strGreatestType = QString::fromStdString(RowDevice(nGreatest)->m_strDevType);
         m_strGreatestAddress = vecKeys[static_cast<size_t>(nGreatest)].strAddress;
@@ -563,6 +581,8 @@ bool CDevUpgradeUI::AppendsInPlace(IDevice* pDevice, const QString& strAddress) 
         return false;
     if (m_nSortColumn >= 0 || pDevice->m_bManualAdd.load())
         return m_pTable->rowCount() == 0;
+    if (m_bGreatestUnranked || !IsValidIPv4(strAddress.toLatin1().constData()))
+        return false;
     // No found row is greater, so the walk from the top reaches the end.
     if (!m_bHasGreatestFound)
         return true;
@@ -576,6 +596,8 @@ bool CDevUpgradeUI::AppendsInPlace(IDevice* pDevice, const QString& strAddress) 
 
 void CDevUpgradeUI::NoteFoundKey(const QString& strType, const QString& strAddress)
 {
+    if (!IsValidIPv4(strAddress.toLatin1().constData()))
+        m_bGreatestUnranked = true;
     if (m_bHasGreatestFound) {
         if (CollateLessThan(strType, m_strGreatestType))
             return;

@@ -217,6 +217,8 @@ private:
     bool m_bHasGreatestFound = false;
     QString m_strGreatestType;
     QString m_strGreatestAddress;
+    // A found row's address is not a dotted quad: collation need not rank it, so found rows are placed by the walk.
+    bool m_bGreatestUnranked = false;
     QString m_strLastDir;
     int m_nMessageCount = 0;
 };
