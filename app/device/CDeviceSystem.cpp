@@ -9,6 +9,7 @@
 #include "foundation/CInitInfoCfg.h"
 #include "foundation/ResultCodes.h"
 #include "foundation/TextChecks.h"
+#include "os/CFdGuard.h"
 
 #include "bkcamera.h"
 #include "bkconfigsdk.h"
@@ -110,33 +111,6 @@ BK_NET_PARAM& ProcessNetParam()
     static BK_NET_PARAM s_stParam = {};
     return s_stParam;
 }
-
-// Closes a descriptor on every path.
-class CFdGuard final
-{
-public:
-    explicit CFdGuard(int nFd)
-        : m_nFd(nFd)
-    {
-    }
-    ~CFdGuard()
-    {
-        if (m_nFd >= 0)
-            ::close(m_nFd);
-    }
-    CFdGuard(const CFdGuard&) = delete;
-    CFdGuard& operator=(const CFdGuard&) = delete;
-    int Get() const { return m_nFd; }
-    int Release()
-    {
-        const int nFd = m_nFd;
-        m_nFd = -1;
-        return nFd;
-    }
-
-private:
-    int m_nFd;
-};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "CFileTree.h"
 
+#include "CFdGuard.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -63,30 +65,6 @@ CFileTree::TEST_SEAMS& Seams()
     static CFileTree::TEST_SEAMS stSeams;
     return stSeams;
 }
-
-// Closes a descriptor on every path out.
-class CFdGuard final
-{
-public:
-    explicit CFdGuard(int nFd) : m_nFd(nFd) {}
-    ~CFdGuard()
-    {
-        if (m_nFd >= 0)
-            close(m_nFd);
-    }
-    CFdGuard(const CFdGuard&) = delete;
-    CFdGuard& operator=(const CFdGuard&) = delete;
-    int Get() const { return m_nFd; }
-    int Release()
-    {
-        const int nFd = m_nFd;
-        m_nFd = -1;
-        return nFd;
-    }
-
-private:
-    int m_nFd = -1;
-};
 
 // Also catches a bind mount of a folder on the same file system, which keeps its parent's device number.
 // Kernels before 5.8 do not report the attribute: the mount id comparison covers them.

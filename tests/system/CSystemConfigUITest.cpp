@@ -2,6 +2,7 @@
 
 #include "DeviceTreeCases.h"
 #include "WaitUntil.h"
+#include "WheelTurn.h"
 
 #include "device/CDevice.h"
 #include "device/CDeviceManager.h"
@@ -28,12 +29,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpontaneKeyEvent>
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <cstring>
 #include <algorithm>
@@ -60,16 +59,6 @@ QStringList ComboTexts(const QComboBox* pCombo)
     for (int i = 0; i < pCombo->count(); ++i)
         lstTexts << pCombo->itemText(i);
     return lstTexts;
-}
-
-// As the window system delivers it: a spontaneous wheel goes on to the parents when the widget ignores it.
-void TurnWheel(QWidget* pWidget, int nDelta)
-{
-    const QPointF pt(pWidget->width() / 2, pWidget->height() / 2);
-    QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(pWidget, &event);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "CVdTestBase.h"
 #include "InkContrast.h"
+#include "WheelTurn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QSpontaneKeyEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -42,16 +42,6 @@ void SendWheel(QWidget* pWidget, int nDelta)
     QApplication::sendEvent(pWidget, &event);
 }
 
-
-// As the window system delivers it: a spontaneous wheel goes on to the parents when the widget ignores it.
-void TurnWheel(QWidget* pWidget, int nDelta)
-{
-    const QPointF pt(pWidget->width() / 2, pWidget->height() / 2);
-    QWheelEvent event(pt, pWidget->mapToGlobal(pt.toPoint()), QPoint(), QPoint(0, nDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(pWidget, &event);
-}
 
 } // namespace
 
