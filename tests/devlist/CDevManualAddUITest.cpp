@@ -1,4 +1,5 @@
 #include "CDevListTestBase.h"
+#include "CSimCallHold.h"
 #include "WaitUntil.h"
 
 #include "device/CDeviceManager.h"
@@ -151,7 +152,8 @@ TEST_F(CDevManualAddUITest, AddsAFoundDeviceAtTheTopAndReportsAMissingOne)
 TEST_F(CDevManualAddUITest, ASecondOKWaitsForTheFirstAdd)
 {
     SearchFarmText(FARM);
-    BK_SimSetLatency("ADDC0003", 50);
+    // The device holds the add's login until every check of the waiting add is done.
+    CSimCallHold hold({"ADDC0003"});
     AddThroughPage("10.30.0.9", "37777", "admin", "Table-Adm1n");
     ASSERT_TRUE(Dialog()->IsAddInProgress());
     m_answerer.Queue("OK");
@@ -164,7 +166,8 @@ TEST_F(CDevManualAddUITest, ASecondOKWaitsForTheFirstAdd)
     m_pPage->SlotBtnImportClicked();
     EXPECT_EQ(m_answerer.ShownTexts().size(), 1);
     EXPECT_EQ(m_pPage->MsgBox()->Message().toStdString(), "Manual add is processing. Please wait...");
-    ASSERT_TRUE(WaitUntil([this] { return !Dialog()->IsAddInProgress(); }, 10000));
+    hold.ReleaseAll();
+    ASSERT_TRUE(WaitUntil([this] { return !Dialog()->IsAddInProgress(); }, 30000));
     EXPECT_EQ(m_pPage->Table()->rowCount(), 3);
 }
 
