@@ -1,4 +1,5 @@
 #include "CBatchTestBase.h"
+#include "CScopeExit.h"
 
 #include "WaitUntil.h"
 
@@ -175,15 +176,18 @@ TEST_F(BatchEngineTest, SearchByAddressFindsOnlyThatDevice)
 TEST_F(BatchEngineTest, StopEndsAfterTheRowInProgressAndSaves)
 {
     LoadFarm("farm-batch.json");
-    ASSERT_TRUE(BK_SimSetLatency("BATC0001", 300));
+    // The device holds the row's calls until the stop is asked for.
+    ASSERT_TRUE(BK_SimHoldCalls("BATC0001", true));
+    const CScopeExit release([] { BK_SimHoldCalls("BATC0001", false); });
     const QString strPath = MakeBook(
         "stop.xlsx", Book({Sheet(MODIFY_IP, QJsonArray{Header(), IPRow("192.168.7.41", "TCP"), IPRow("192.168.7.42", "TCP")})}));
     // A stop asked for before the run does not end it.
     Engine()->StopBatch();
     ASSERT_TRUE(StartRun(strPath, BATCH_OP_MODIFY_IP));
     EXPECT_FALSE(Engine()->StartBatch(strPath, BATCH_OP_MODIFY_IP, nullptr)) << "one run at a time";
-    ASSERT_TRUE(WaitUntil([]() { return RequestLog().find("BATC0001") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([]() { return BK_SimGetHeldCalls() >= 1; }, 30000));
     Engine()->StopBatch();
+    BK_SimHoldCalls("BATC0001", false);
     ASSERT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 30000));
     EXPECT_EQ(Engine()->m_nResultCode, BATCH_RESULT_OK);
     const QJsonArray jsOut = SheetRows(strPath, MODIFY_IP);
@@ -195,16 +199,19 @@ TEST_F(BatchEngineTest, StopEndsAfterTheRowInProgressAndSaves)
 TEST_F(BatchEngineTest, FailedSaveKeepsTheResultsForAnotherFile)
 {
     LoadFarm("farm-batch.json");
-    ASSERT_TRUE(BK_SimSetLatency("BATC0001", 200));
+    // The device holds the row's calls until the workbook is taken away.
+    ASSERT_TRUE(BK_SimHoldCalls("BATC0001", true));
+    const CScopeExit release([] { BK_SimHoldCalls("BATC0001", false); });
     const QString strPath =
         MakeBook("busy.xlsx", Book({Sheet(MODIFY_IP, QJsonArray{Header(), IPRow("192.168.7.41", "TCP")})}));
     const QFile::Permissions eOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     ASSERT_TRUE(QFile::setPermissions(strPath, eOwnerOnly));
     ASSERT_TRUE(StartRun(strPath, BATCH_OP_MODIFY_IP));
-    ASSERT_TRUE(WaitUntil([]() { return RequestLog().find("BATC0001") != std::string::npos; }));
+    ASSERT_TRUE(WaitUntil([]() { return BK_SimGetHeldCalls() >= 1; }, 30000));
     // The file is taken away while the row runs: a directory stands where the workbook was.
     ASSERT_TRUE(QFile::remove(strPath));
     ASSERT_TRUE(QDir().mkdir(strPath));
+    BK_SimHoldCalls("BATC0001", false);
     ASSERT_TRUE(WaitUntil([this]() { return m_bRunDone.load(); }, 30000));
     EXPECT_EQ(Engine()->m_nResultCode, BATCH_RESULT_SAVE_FAILED);
     ASSERT_TRUE(Engine()->HasUnsavedResults());
