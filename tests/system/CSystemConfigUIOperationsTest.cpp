@@ -413,7 +413,8 @@ TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndAL
     EXPECT_EQ(ReadRows(strFailed).size(), 1);
 
     BK_SimSetFailure("SO0001", "ExportConfigFile", 0);
-    BK_SimSetLatency("SO0002", 400);
+    // The device holds its export until it has dropped.
+    CSimCallHold hold({"SO0002"});
     ItemAt(11)->setCheckState(0, Qt::Unchecked);
     Check({12, 13});
     const QString strIndex = m_dir.filePath("dropped.xlsx");
@@ -425,6 +426,7 @@ TEST_F(CSystemConfigUIOperationsTest, ExportOfFailingDevicesWritesTheHeaderAndAL
     m_pPage->HandleDeviceOffline(ItemDevice(ItemAt(12)));
     EXPECT_TRUE(QFile::exists(strIndex));
     EXPECT_EQ(ReadRows(strIndex).size(), 2);
+    hold.ReleaseAll();
     ASSERT_TRUE(WaitIdle());
 }
 
