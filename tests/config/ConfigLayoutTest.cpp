@@ -212,10 +212,15 @@ TEST_P(ConfigLayoutTest, RemoteHeadersShowTheirWholeText)
     // A factory-new camera and a set-up one in the search results, as a search lists them.
     CRemoteSetDlg* pRemote = Page()->RemoteTab();
     REMOTE_SEARCH_RESULT stNew{};
+    // Own serials and ports: a late channel list drops search rows that match a listed channel.
     std::strcpy(stNew.szIP, "192.168.7.101");
+    std::strcpy(stNew.szSerialNo, "LAYOUT0101");
+    stNew.nPort = 37777;
     stNew.dwInitState = 1;
     REMOTE_SEARCH_RESULT stSetUp{};
     std::strcpy(stSetUp.szIP, "192.168.7.102");
+    std::strcpy(stSetUp.szSerialNo, "LAYOUT0102");
+    stSetUp.nPort = 37777;
     stSetUp.dwInitState = 2;
     pRemote->FillSearchResultRow(0, stNew);
     pRemote->FillSearchResultRow(1, stSetUp);
