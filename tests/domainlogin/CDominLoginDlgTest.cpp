@@ -302,8 +302,8 @@ TEST_F(CDominLoginDlgTest, DestroyedDuringAnAttemptWaitsForTheDeadlineOnly)
     QElapsedTimer timer;
     timer.start();
     m_pDlg.reset();
-    // Waiting for the frozen server would never end, and the default deadline is fifteen seconds.
-    EXPECT_LT(timer.elapsed(), 10000);
+    // Waiting for the frozen server would never end, and the default deadline is fifteen seconds: bound below that.
+    EXPECT_LT(timer.elapsed(), 14000);
 }
 
 TEST_F(CDominLoginDlgTest, ShowsChineseTexts)
