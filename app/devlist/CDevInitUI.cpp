@@ -5,6 +5,7 @@
 #include "foundation/ResultCodes.h"
 #include "foundation/ResultTexts.h"
 #include "foundation/TextChecks.h"
+#include "widgets/CLookupWork.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/CResultDetailsDlg.h"
 #include "widgets/QPasswordEdit.h"
@@ -395,6 +396,7 @@ void CDevInitUI::AddDevice(IDevice* pDevice)
 
 void CDevInitUI::RenumberRows()
 {
+    CLookupWork::AddRowsVisited(m_pTable->rowCount());
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
         if (QTableWidgetItem* pItem = m_pTable->item(nRow, COL_NO))
             pItem->setText(QString::number(nRow + 1));

@@ -728,6 +728,7 @@ void CDevManagerUI::SetRowForeground(int nRow, const QColor& color)
 void CDevManagerUI::MarkConflictRows(const QString& strIP)
 {
     QAbstractItemModel* pModel = m_pTable->model();
+    CLookupWork::AddRowsVisited(m_pTable->rowCount());
     for (int i = 0; i < m_pTable->rowCount(); ++i)
     {
         const QTableWidgetItem* pItem = m_pTable->item(i, COL_IP);

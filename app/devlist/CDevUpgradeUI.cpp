@@ -287,6 +287,7 @@ void CDevUpgradeUI::EnsureRowOrder()
     m_bOrderQueued = false;
     if (m_nOrderedRows >= m_pTable->rowCount())
         return;
+    const CLookupWork::CPlacing placing(m_pTable->rowCount());
     if (m_nSortColumn >= 0) {
         OrderSortedRows();
     } else {
@@ -300,8 +301,9 @@ void CDevUpgradeUI::EnsureRowOrder()
 void CDevUpgradeUI::OrderUnsortedRows()
 {
     const int nRows = m_pTable->rowCount();
-    // Every row's place is reckoned again: a run per device would show as work growing with their square.
-    CLookupWork::AddComparisons(nRows);
+    // Every row's place is reckoned again, and every key compared counts: a placing per device, or a walk from
+    // the top per appended row, shows as work growing with the square of the rows.
+    CLookupWork::AddRowsVisited(nRows);
     // Display types are few: ranked once by collation, equal ones sharing a rank as they compare equal.
     std::map<std::string, int> mapTypes;
     std::vector<ORDER_KEY> vecKeys(static_cast<size_t>(nRows));
@@ -339,11 +341,13 @@ void CDevUpgradeUI::OrderUnsortedRows()
     size_t nType = 0;
     for (auto& entry : mapTypes)
         entry.second = vecRank[nType++];
+    CLookupWork::AddRowsVisited(nRows);
     for (ORDER_KEY& stKey : vecKeys) {
         if (!stKey.bManual)
             stKey.nTypeRank = mapTypes[RowDevice(stKey.nRow)->m_strDevType];
     }
     const auto keyLess = [&vecKeys](int a, int b) {
+        CLookupWork::AddComparisons(1);
         return KeyLessThan(vecKeys[static_cast<size_t>(a)], vecKeys[static_cast<size_t>(b)]);
     };
 
@@ -405,6 +409,7 @@ void CDevUpgradeUI::OrderUnsortedRows()
         m_strGreatestAddress = vecKeys[static_cast<size_t>(nGreatest)].strAddress;
     }
 
+    CLookupWork::AddRowsVisited(static_cast<qint64>(vecOrder.size()));
     for (size_t i = 0; i < vecOrder.size(); ++i)
         static_cast<CUpgradeCheckItem*>(m_pTable->item(vecOrder[i], COL_CHECK))->SetRank(static_cast<int>(i));
     // The model's sort moves whole rows with their cell widgets, and leaves the header's indicator alone.
@@ -421,11 +426,14 @@ void CDevUpgradeUI::OrderSortedRows()
         return it != m_hashRows.constEnd() && it->bManual;
     };
     std::vector<int> vecOrder;
+    CLookupWork::AddRowsVisited(nRows - m_nOrderedRows);
     for (int nRow = nRows - 1; nRow >= m_nOrderedRows; --nRow) {
         if (manual(nRow))
             vecOrder.push_back(nRow);
     }
     if (!vecOrder.empty()) {
+        // Read once to gather the rows, once more to rank them.
+        CLookupWork::AddRowsVisited(2 * static_cast<qint64>(nRows));
         vecOrder.reserve(static_cast<size_t>(nRows));
         for (int nRow = 0; nRow < nRows; ++nRow) {
             if (nRow < m_nOrderedRows || !manual(nRow))
@@ -510,6 +518,7 @@ void CDevUpgradeUI::UpdateCountLabel()
 
 void CDevUpgradeUI::RenumberRows()
 {
+    CLookupWork::AddRowsVisited(m_pTable->rowCount());
     for (int nRow = 0; nRow < m_pTable->rowCount(); ++nRow) {
         if (QTableWidgetItem* pItem = m_pTable->item(nRow, COL_NO))
             pItem->setText(QString::number(nRow + 1));

@@ -1,5 +1,7 @@
 #include "CUpgradeCheckItem.h"
 
+#include "widgets/CLookupWork.h"
+
 CUpgradeCheckItem::CUpgradeCheckItem()
     : QTableWidgetItem(QTableWidgetItem::UserType)
 {
@@ -9,6 +11,7 @@ CUpgradeCheckItem::CUpgradeCheckItem()
 
 bool CUpgradeCheckItem::operator<(const QTableWidgetItem& other) const
 {
+    CLookupWork::AddComparisons(1);
     const auto* pOther = dynamic_cast<const CUpgradeCheckItem*>(&other);
     return pOther ? m_nRank < pOther->m_nRank : QTableWidgetItem::operator<(other);
 }

@@ -137,6 +137,9 @@ void ScheduleSearchTiming(VdProvix* pWindow)
                         << "vmhwm_kib " << PeakMemoryKiB() << "\n"
                         << "comparisons " << stWork.nComparisons << "\n"
                         << "rows_visited " << stWork.nRowsVisited << "\n"
+                        << "rows_placed " << stWork.nRowsPlaced << "\n"
+                        << "placing_comparisons " << stWork.nPlacingComparisons << "\n"
+                        << "placing_rows_visited " << stWork.nPlacingRowsVisited << "\n"
                         << "widgets_made " << pTiming->pWidgets->Count() << "\n";
                 }
                 QTimer::singleShot(0, pWindow, &QWidget::close);

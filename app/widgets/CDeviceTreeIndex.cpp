@@ -78,7 +78,10 @@ int CDeviceTreeIndex::PairDisorder(const QTreeWidgetItem* pFirst, const QTreeWid
     const SORT_KEY& stSecond = ItemKey(pSecond);
     if (stFirst.bManual)
         return 0;
-    return stSecond.bManual || KeyLess(stSecond, stFirst) ? 1 : 0;
+    if (stSecond.bManual)
+        return 1;
+    CLookupWork::AddComparisons(1);
+    return KeyLess(stSecond, stFirst) ? 1 : 0;
 }
 
 void CDeviceTreeIndex::CountKind(GROUP_STATE& stGroup, const SORT_KEY& stKey, int nDelta) const
@@ -165,8 +168,9 @@ void CDeviceTreeIndex::UpdateItem(const void* pDevice, const QString& strSortTex
     const SORT_KEY stOld = ItemKey(pItem);
     if (stOld.bManual == bManual && stOld.strText == strSortText)
         return;
-    // A rename is rare, so finding the item's row by a scan is cheap enough here.
+    // A rename is rare, so finding the item's row by a scan is cheap enough here; the scan still counts.
     const int nAt = pGroup->indexOfChild(pItem);
+    CLookupWork::AddRowsVisited(nAt + 1);
     const QTreeWidgetItem* pBefore = nAt > 0 ? pGroup->child(nAt - 1) : nullptr;
     const QTreeWidgetItem* pAfter = nAt + 1 < pGroup->childCount() ? pGroup->child(nAt + 1) : nullptr;
     GROUP_STATE& stGroup = m_hashGroupStates[pGroup];

@@ -1,3 +1,4 @@
 #include "CLookupWork.h"
 
 CLookupWork::COUNTS CLookupWork::s_stCounts;
+bool CLookupWork::s_bPlacing = false;

@@ -146,6 +146,13 @@ inline qint64 FillComparisonBound(int nDevices)
     return static_cast<qint64>(2.0 * nDevices * std::log2(static_cast<double>(nDevices)));
 }
 
+// The least a counted halving compares for n devices: about log2 n children each, so a fourth of that is far
+// below it, while a placing that leaves the counted path compares only the one or two neighbours of each.
+inline qint64 FillComparisonFloor(int nDevices)
+{
+    return static_cast<qint64>(0.25 * nDevices * std::log2(static_cast<double>(nDevices)));
+}
+
 // The children compared to fill the tree with n devices found in address order (each one goes last, the
 // longest walk a group could take), checking that every device is listed.
 inline qint64 FillComparisons(const PAGE_CALLS& stPage, QTreeWidget* pTree, int nDevices)

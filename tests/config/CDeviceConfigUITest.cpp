@@ -367,7 +367,7 @@ TEST_F(CDeviceConfigUITest, FillingTheTreeGrowsLinearly)
                                              nullptr};
     const int nDevices = 8000;
     const qint64 nCompared = DeviceTreeCases::FillComparisons(stPage, frame.DeviceTree(), nDevices);
-    EXPECT_GT(nCompared, 0);
+    EXPECT_GE(nCompared, DeviceTreeCases::FillComparisonFloor(nDevices));
     EXPECT_LE(nCompared, DeviceTreeCases::FillComparisonBound(nDevices));
     RecordProperty("children_compared", static_cast<int>(nCompared));
 }

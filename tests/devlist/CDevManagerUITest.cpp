@@ -713,10 +713,14 @@ TEST_F(CDevManagerUITest, UpdatingEveryRowGrowsLinearly)
     const qint64 nVisited = CLookupWork::Counts().nRowsVisited;
     RecordProperty("rows_compared_to_add", static_cast<int>(nCompared));
     RecordProperty("rows_visited_to_update", static_cast<int>(nVisited));
-    // Halving compares a few cells of about log2 n rows per device; a walk per device about n / 2 rows.
+    // Halving compares a few cells of about log2 n rows per device; a walk per device about n / 2 rows. Below a
+    // fourth of log2 n per device the rows were placed by a way that is not counted.
+    EXPECT_GE(nCompared, static_cast<qint64>(0.25 * nDevices * std::log2(nDevices)));
     EXPECT_LE(nCompared, static_cast<qint64>(6 * nDevices * std::log2(nDevices)));
     // An update finds its row twice and one walk after the move notes every row: about 3 n rows read, where a
-    // walk per device would read every row for each find.
+    // walk per device would read every row for each find. Every update reads its row at least once; fewer
+    // rows read mean the rows were found by a way that is not counted.
+    EXPECT_GE(nVisited, nDevices);
     EXPECT_LE(nVisited, 6 * nDevices);
     ASSERT_EQ(m_pPage->Table()->rowCount(), nDevices + 1);
     EXPECT_EQ(m_pPage->RowDevice(0), &manual);

@@ -12,6 +12,7 @@
 #include "devlist/CUpgradeFileUI.h"
 #include "foundation/CInitInfoCfg.h"
 #include "os/LocalAddresses.h"
+#include "widgets/CLookupWork.h"
 #include "widgets/CNotifyDlg.h"
 #include "widgets/QElidedLabel.h"
 
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -823,4 +825,60 @@ TEST_F(CDevUpgradeUIOrderTest, SequencesGiveTheOrderOfPlacingEachDeviceAsItComes
             QCoreApplication::processEvents();
         }
     }
+}
+
+// No device of its own: the growth test hands the page its records.
+class CDevUpgradeUIGrowthTest : public CDevUpgradeUITest
+{
+protected:
+    void SetUp() override
+    {
+        m_strFarmText = R"({"defaultAccounts": [{"user": "admin", "password": "Upg-pass-1"}], "devices": []})";
+        CDevUpgradeUITest::SetUp();
+    }
+};
+
+// A run of devices that come out of order is put in place by one placing: about two sorts of the rows and a few
+// reads of each. A walk from the top for each appended row compares about n / 4 rows for each.
+TEST_F(CDevUpgradeUIGrowthTest, PlacingARunOfRowsGrowsLinearly)
+{
+    const int nDevices = 4000;
+    std::vector<std::unique_ptr<CDevice>> vecDevices;
+    for (int i = 0; i < nDevices; ++i) {
+        vecDevices.push_back(std::make_unique<CDevice>());
+        CDevice& device = *vecDevices.back();
+        device.m_strKey = "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ":37777";
+        device.m_strDevType = i % 5 ? "IPC" : "NVR";
+        device.m_stSearchInfo.nIPVersion = 4;
+        std::snprintf(device.m_stSearchInfo.szSerialNo, sizeof(device.m_stSearchInfo.szSerialNo), "GROW%05d", i);
+        std::strcpy(device.m_stSearchInfo.szDetailTypeEx, "VX-A1");
+    }
+    m_pPage->DoCommand("Refresh", QVariant());
+    CLookupWork::Reset();
+    // Found out of address order (7919 is prime to the count), in one burst as a search delivers them.
+    for (int i = 0; i < nDevices; ++i)
+        m_pPage->AddDevice(vecDevices[static_cast<size_t>((static_cast<long long>(i) * 7919) % nDevices)].get());
+    const QVector<IDevice*> vecRows = m_pPage->Devices();
+    const CLookupWork::COUNTS stWork = CLookupWork::Counts();
+    RecordProperty("comparisons", static_cast<int>(stWork.nComparisons));
+    RecordProperty("rows_visited", static_cast<int>(stWork.nRowsVisited));
+    const double dLog = std::log2(static_cast<double>(nDevices));
+    EXPECT_GE(stWork.nRowsPlaced, nDevices / 2);
+    // Floors: the placing sorts the rows and reads each of them.
+    EXPECT_GE(stWork.nComparisons, static_cast<qint64>(0.25 * nDevices * dLog));
+    EXPECT_LE(stWork.nComparisons, static_cast<qint64>(6 * nDevices * dLog));
+    EXPECT_GE(stWork.nRowsVisited, nDevices);
+    EXPECT_LE(stWork.nRowsVisited, 8 * nDevices);
+    // Cameras before recorders, each type by address.
+    ASSERT_EQ(vecRows.size(), nDevices);
+    for (int nRow = 1; nRow < nDevices; ++nRow) {
+        const auto rank = [](const IDevice* pDevice) {
+            const int nAt = std::stoi(pDevice->m_stSearchInfo.szSerialNo + 4);
+            return std::make_pair(pDevice->m_strDevType == "NVR", nAt);
+        };
+        ASSERT_LT(rank(vecRows[nRow - 1]), rank(vecRows[nRow])) << "row " << nRow;
+    }
+    // The page points at the records: empty it before they go.
+    m_pPage->DoCommand("Refresh", QVariant());
+    QCoreApplication::processEvents();
 }

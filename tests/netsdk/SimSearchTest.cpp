@@ -180,17 +180,21 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedWithoutAWalkOfTheFarmPerDev
     LoadFarm(ss.str());
     BK_SimTakeSearchVisits();
     EXPECT_EQ(Broadcast("172.20.0.1").size(), static_cast<size_t>(nCount));
+    // A broadcast walks the farm once; a walk per answer would look at 25 million devices.
+    const int64_t nBroadcastVisits = BK_SimTakeSearchVisits();
+    EXPECT_GE(nBroadcastVisits, nCount);
+    EXPECT_LE(nBroadcastVisits, 2 * nCount);
     std::vector<DEVICE_SEARCH_RECORD> vecRecords;
     std::vector<std::string> vecAddresses;
     for (int i = 0; i < BK_IP_SEARCH_MAX; ++i)
         vecAddresses.push_back("172.20." + std::to_string(10 + i / 256) + "." + std::to_string(i % 256));
     ASSERT_TRUE(Unicast(vecAddresses, vecRecords));
     EXPECT_EQ(vecRecords.size(), static_cast<size_t>(BK_IP_SEARCH_MAX));
-    // One walk of the farm for the broadcast, one to index it, a few index entries per address asked for; a
-    // walk of the farm per answer or per address would look at a million devices and more.
-    const int64_t nVisits = BK_SimTakeSearchVisits();
-    EXPECT_GE(nVisits, nCount);
-    EXPECT_LE(nVisits, 4 * (nCount + BK_IP_SEARCH_MAX));
+    // One walk of the farm to index it and the index entries of each address asked for: at least the device
+    // each address finds, where an index rebuilt per address would look at over a million devices.
+    const int64_t nUnicastVisits = BK_SimTakeSearchVisits();
+    EXPECT_GE(nUnicastVisits, BK_IP_SEARCH_MAX);
+    EXPECT_LE(nUnicastVisits, 2 * nCount + 4 * BK_IP_SEARCH_MAX);
 }
 
 TEST_F(CSimSearchTest, ManyThreadsAtOnceLeaveNoSessionBehind)

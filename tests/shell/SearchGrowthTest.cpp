@@ -46,6 +46,9 @@ struct SEARCH_WORK
 {
     qint64 nComparisons = -1;
     qint64 nRowsVisited = -1;
+    qint64 nRowsPlaced = -1;
+    qint64 nPlacingComparisons = -1;
+    qint64 nPlacingRowsVisited = -1;
     qint64 nWidgetsMade = -1;
 };
 
@@ -96,48 +99,79 @@ SEARCH_WORK WorkForSearch(int nCount)
             stWork.nComparisons = lstParts[1].toLongLong();
         else if (lstParts[0] == "rows_visited")
             stWork.nRowsVisited = lstParts[1].toLongLong();
+        else if (lstParts[0] == "rows_placed")
+            stWork.nRowsPlaced = lstParts[1].toLongLong();
+        else if (lstParts[0] == "placing_comparisons")
+            stWork.nPlacingComparisons = lstParts[1].toLongLong();
+        else if (lstParts[0] == "placing_rows_visited")
+            stWork.nPlacingRowsVisited = lstParts[1].toLongLong();
         else if (lstParts[0] == "widgets_made")
             stWork.nWidgetsMade = lstParts[1].toLongLong();
     }
     return stWork;
 }
 
-// Per device, the larger farm may do a little more than the smaller (a halving takes log2 n steps: 1.2 times
-// as many at 4,000 as at 1,000), far from the 4 times that a walk of the rows per device would take. The one
-// added for each device keeps a count that is near 0 on both farms from failing on a few steps.
-void ExpectBoundedPerDevice(const char* szWhat, qint64 nSmall, int nSmallDevices, qint64 nLarge, int nLargeDevices)
+// Per unit (a device listed, a row placed), the larger farm may do a little more than the smaller (a halving
+// takes log2 n steps: 1.2 times as many at 4,000 as at 1,000), far from the 4 times that a walk of the rows per
+// unit would take. The one added for each unit keeps a count that is near 0 on both farms from failing on a few
+// steps.
+void ExpectBoundedPerUnit(const char* szWhat, qint64 nSmall, qint64 nSmallUnits, qint64 nLarge, qint64 nLargeUnits)
 {
-    const double dSmall = static_cast<double>(nSmall) / nSmallDevices;
-    const double dLarge = static_cast<double>(nLarge) / nLargeDevices;
-    EXPECT_LE(dLarge, 1.5 * dSmall + 1.0) << szWhat << " per device: " << dSmall << " for " << nSmallDevices
-                                          << " devices, " << dLarge << " for " << nLargeDevices;
+    const double dSmall = static_cast<double>(nSmall) / static_cast<double>(nSmallUnits);
+    const double dLarge = static_cast<double>(nLarge) / static_cast<double>(nLargeUnits);
+    EXPECT_LE(dLarge, 1.5 * dSmall + 1.0) << szWhat << " per unit: " << dSmall << " for " << nSmallUnits
+                                          << " units, " << dLarge << " for " << nLargeUnits;
 }
 
 using SearchGrowthTest = CVdTestBase;
 
 // A page that walks its rows, re-sorts or remakes its row widgets per device makes the fill after a search grow
-// with the square of the devices: the program counts that work, so the machine's load does not matter.
+// with the square of the devices: the program counts that work, so the machine's load does not matter. The
+// upgrade page places its appended rows each time the event loop gets to them, a few times a search and more
+// on a busy machine, so the work of those placings is bounded per row placed and the rest per device.
 TEST_F(SearchGrowthTest, FillingEveryPageAfterASearchGrowsLinearly)
 {
     const int nSmallDevices = 1000;
     const int nLargeDevices = 4000;
     const SEARCH_WORK stSmall = WorkForSearch(nSmallDevices);
     const SEARCH_WORK stLarge = WorkForSearch(nLargeDevices);
-    for (const SEARCH_WORK& stWork : {stSmall, stLarge}) {
-        ASSERT_GE(stWork.nRowsVisited, 0) << "no rows visited in the timing file";
-        // The trees place every device, the tables make row widgets.
-        ASSERT_GT(stWork.nComparisons, 0) << "no comparisons in the timing file";
-        ASSERT_GT(stWork.nWidgetsMade, 0) << "no widgets made in the timing file";
+    for (const auto& entry : {std::make_pair(&stSmall, nSmallDevices), std::make_pair(&stLarge, nLargeDevices)}) {
+        const SEARCH_WORK& stWork = *entry.first;
+        const qint64 nDevices = entry.second;
+        SCOPED_TRACE(nDevices);
+        for (const qint64 nCount : {stWork.nComparisons, stWork.nRowsVisited, stWork.nRowsPlaced,
+                                    stWork.nPlacingComparisons, stWork.nPlacingRowsVisited, stWork.nWidgetsMade})
+            ASSERT_GE(nCount, 0) << "a count is missing from the timing file";
+        // Floors, so that a lookup that leaves the counted path fails too: both trees compare every device but
+        // the first of its group with a child; the devices come out of the upgrade page's order, so it places
+        // its rows at least once, reads every row it places and sorts them.
+        EXPECT_GE(stWork.nComparisons - stWork.nPlacingComparisons, nDevices);
+        EXPECT_GE(stWork.nRowsPlaced, nDevices / 2);
+        EXPECT_GE(stWork.nPlacingRowsVisited, stWork.nRowsPlaced);
+        EXPECT_GE(stWork.nPlacingComparisons, stWork.nRowsPlaced / 2);
+        EXPECT_GT(stWork.nWidgetsMade, 0);
+        // A placing per device would place about n / 2 rows for each.
+        EXPECT_LE(stWork.nRowsPlaced, 32 * nDevices);
     }
     RecordProperty("comparisons_1000", static_cast<int>(stSmall.nComparisons));
     RecordProperty("comparisons_4000", static_cast<int>(stLarge.nComparisons));
     RecordProperty("rows_visited_1000", static_cast<int>(stSmall.nRowsVisited));
     RecordProperty("rows_visited_4000", static_cast<int>(stLarge.nRowsVisited));
+    RecordProperty("rows_placed_1000", static_cast<int>(stSmall.nRowsPlaced));
+    RecordProperty("rows_placed_4000", static_cast<int>(stLarge.nRowsPlaced));
+    RecordProperty("placing_comparisons_1000", static_cast<int>(stSmall.nPlacingComparisons));
+    RecordProperty("placing_comparisons_4000", static_cast<int>(stLarge.nPlacingComparisons));
     RecordProperty("widgets_made_1000", static_cast<int>(stSmall.nWidgetsMade));
     RecordProperty("widgets_made_4000", static_cast<int>(stLarge.nWidgetsMade));
-    ExpectBoundedPerDevice("comparisons", stSmall.nComparisons, nSmallDevices, stLarge.nComparisons, nLargeDevices);
-    ExpectBoundedPerDevice("rows visited", stSmall.nRowsVisited, nSmallDevices, stLarge.nRowsVisited, nLargeDevices);
-    ExpectBoundedPerDevice("widgets made", stSmall.nWidgetsMade, nSmallDevices, stLarge.nWidgetsMade, nLargeDevices);
+    ExpectBoundedPerUnit("comparisons outside placings", stSmall.nComparisons - stSmall.nPlacingComparisons,
+                         nSmallDevices, stLarge.nComparisons - stLarge.nPlacingComparisons, nLargeDevices);
+    ExpectBoundedPerUnit("rows visited outside placings", stSmall.nRowsVisited - stSmall.nPlacingRowsVisited,
+                         nSmallDevices, stLarge.nRowsVisited - stLarge.nPlacingRowsVisited, nLargeDevices);
+    ExpectBoundedPerUnit("comparisons per row placed", stSmall.nPlacingComparisons, stSmall.nRowsPlaced,
+                         stLarge.nPlacingComparisons, stLarge.nRowsPlaced);
+    ExpectBoundedPerUnit("rows visited per row placed", stSmall.nPlacingRowsVisited, stSmall.nRowsPlaced,
+                         stLarge.nPlacingRowsVisited, stLarge.nRowsPlaced);
+    ExpectBoundedPerUnit("widgets made", stSmall.nWidgetsMade, nSmallDevices, stLarge.nWidgetsMade, nLargeDevices);
 }
 
 } // namespace

@@ -529,7 +529,7 @@ TEST_F(CSystemConfigUITest, FillingTheTreeGrowsLinearly)
                                              nullptr};
     const int nDevices = 8000;
     const qint64 nCompared = DeviceTreeCases::FillComparisons(stPage, m_pPage->DeviceTree(), nDevices);
-    EXPECT_GT(nCompared, 0);
+    EXPECT_GE(nCompared, DeviceTreeCases::FillComparisonFloor(nDevices));
     EXPECT_LE(nCompared, DeviceTreeCases::FillComparisonBound(nDevices));
     RecordProperty("children_compared", static_cast<int>(nCompared));
 }
