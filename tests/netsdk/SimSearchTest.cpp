@@ -190,10 +190,10 @@ TEST_F(CSimSearchTest, FiveThousandDevicesAreSearchedWithoutAWalkOfTheFarmPerDev
         vecAddresses.push_back("172.20." + std::to_string(10 + i / 256) + "." + std::to_string(i % 256));
     ASSERT_TRUE(Unicast(vecAddresses, vecRecords));
     EXPECT_EQ(vecRecords.size(), static_cast<size_t>(BK_IP_SEARCH_MAX));
-    // One walk of the farm to index it and the index entries of each address asked for: at least the device
-    // each address finds, where an index rebuilt per address would look at over a million devices.
+    // One walk of the farm to index it and the index entries of each address asked for, at least the device
+    // each address finds; an index rebuilt per address would look at over a million devices.
     const int64_t nUnicastVisits = BK_SimTakeSearchVisits();
-    EXPECT_GE(nUnicastVisits, BK_IP_SEARCH_MAX);
+    EXPECT_GE(nUnicastVisits, nCount + BK_IP_SEARCH_MAX);
     EXPECT_LE(nUnicastVisits, 2 * nCount + 4 * BK_IP_SEARCH_MAX);
 }
 
