@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -154,6 +155,39 @@ TEST_F(CFileTreeTest, AMountPlacedBetweenCheckAndOpenIsNotEntered)
             EXPECT_FALSE(QFileInfo::exists(strProgram + "/Resources/style.qss"));
         }
     }
+}
+
+// A user folder on the same file system renamed into the place of a subfolder after the walk checked it and
+// before it opens it: no mount tells it apart, only its device and inode number.
+TEST_F(CFileTreeTest, AFolderRenamedInBetweenCheckAndOpenIsNotEntered)
+{
+    const QString strHome = Root() + "/home/me";
+    const QString strSource = strHome + "/docs";
+    const QString strProgram = Root() + "/apps/Tavrin Provix";
+    const QString strTarget = strProgram + "/Resources/sub";
+    MakeUserFolder(strSource);
+    MakeProgramFolder(strProgram);
+    SetEnv("HOME", strHome);
+    const std::string strSourceFiles = FilesBelow(strSource);
+
+    CFileTree::TEST_SEAMS stSeams;
+    int nRenames = 0;
+    stSeams.fnBetweenCheckAndOpen = [&](const char* szName) {
+        // The checked "sub" is empty, so the rename takes its place in one step.
+        if (strcmp(szName, "sub") == 0 && nRenames == 0 &&
+            rename(QFile::encodeName(strSource).constData(), QFile::encodeName(strTarget).constData()) == 0)
+            ++nRenames;
+    };
+    CFileTree::SetTestSeams(stSeams);
+    const bool bRemoved = CFileTree::Remove(strProgram);
+    CFileTree::SetTestSeams({});
+    ASSERT_EQ(nRenames, 1);
+
+    EXPECT_FALSE(bRemoved);
+    EXPECT_EQ(FilesBelow(strTarget), strSourceFiles);
+    // The rest of the program folder goes.
+    EXPECT_FALSE(QFileInfo::exists(strProgram + "/VdProvix"));
+    EXPECT_FALSE(QFileInfo::exists(strProgram + "/Resources/style.qss"));
 }
 
 // Where the kernel does not flag a mount root, a bind mount of a user folder on the same file system keeps
