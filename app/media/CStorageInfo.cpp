@@ -6,6 +6,7 @@
 #include "foundation/IClock.h"
 #include "widgets/CentredItem.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/ColumnWidthForHeader.h"
 #include "widgets/StyledWidgets.h"
 
 #include <QDate>
@@ -16,17 +17,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <json/json.h>
 
+#include <iterator>
+
 namespace {
 
 const double GIB = 1024.0 * 1024.0 * 1024.0;
 const double MIB = 1024.0 * 1024.0;
 const char DISK_INDEX[] = "diskIndex";
+// The disk table's columns before the stretched Operation column.
+const int DISK_WIDTHS[] = {80, 100, 100, 200};
 
 // CID and SMART captions, in the order of their value labels.
 const char* const CID_CAPTIONS[] = {
@@ -93,6 +99,18 @@ CStorageInfo::CStorageInfo(QWidget* parent)
 
 CStorageInfo::~CStorageInfo() = default;
 
+void CStorageInfo::showEvent(QShowEvent* pEvent)
+{
+    QWidget::showEvent(pEvent);
+    if (m_bDiskColumnsSized)
+        return;
+    // Only once shown does the header have the style sheet's font its texts are measured in. Later shows keep
+    // what the user dragged.
+    m_bDiskColumnsSized = true;
+    for (int i = 0; i < static_cast<int>(std::size(DISK_WIDTHS)); ++i)
+        m_pTableDisks->setColumnWidth(i, ColumnWidthForHeader(m_pTableDisks, i, DISK_WIDTHS[i]));
+}
+
 void CStorageInfo::InitUI()
 {
     m_pModelDisks = new QStandardItemModel(0, 5, this);
@@ -110,9 +128,6 @@ void CStorageInfo::InitUI()
     m_pTableDisks->setFocusPolicy(Qt::NoFocus);
     m_pTableDisks->horizontalHeader()->setStretchLastSection(true);
     m_pTableDisks->setMinimumHeight(100);
-    const int WIDTHS[] = {80, 100, 100, 200};
-    for (int i = 0; i < 4; ++i)
-        m_pTableDisks->setColumnWidth(i, WIDTHS[i]);
 
     m_pWidgetDisks = new QWidget();
     auto* pGrid = new QGridLayout(m_pWidgetDisks);

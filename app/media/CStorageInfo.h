@@ -13,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QShowEvent;
 class QStandardItemModel;
 class QTableView;
 
@@ -56,6 +57,9 @@ public slots:
     void SlotBtnFormatSDClicked();
     void SlotBtnFormatDiskClicked();
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
     void InitUI();
     QWidget* BuildSDCardPanel();
@@ -72,4 +76,5 @@ private:
     std::string m_strName;
     QStandardItemModel* m_pModelDisks = nullptr;
     CDevice* m_pDevice = nullptr; // not owned
+    bool m_bDiskColumnsSized = false;
 };

@@ -10,6 +10,7 @@
 
 #include "widgets/CentredItem.h"
 #include "widgets/CNotifyDlg.h"
+#include "widgets/ColumnWidthForHeader.h"
 #include "widgets/QCheckBoxHeader.h"
 
 #include <QCoreApplication>
@@ -75,9 +76,8 @@ int CellWidthFor(const QTableView* pTable, const QStringList& lstTexts)
 void SetWidths(QTableView* pTable, const double* pFractions, int nStateColumn, const QStringList& lstStates)
 {
     const int nWidth = std::max(pTable->width(), MIN_TABLE_WIDTH);
-    const QHeaderView* pHeader = pTable->horizontalHeader();
     for (int i = 0; i < COLUMN_COUNT; ++i) {
-        int nColumn = std::max(static_cast<int>(nWidth * pFractions[i]), pHeader->sectionSizeHint(i));
+        int nColumn = ColumnWidthForHeader(pTable, i, static_cast<int>(nWidth * pFractions[i]));
         if (i == nStateColumn)
             nColumn = std::max(nColumn, CellWidthFor(pTable, lstStates));
         pTable->setColumnWidth(i, nColumn);

@@ -3,26 +3,25 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
 std::optional<bool> g_oForced;
 std::optional<bool> g_oAsked;
 
-// An X screen has a compositing manager while some client owns the selection _NET_WM_CM_S<screen>.
+// An X screen has a compositing manager while some client owns the selection _NET_WM_CM_S<screen>. Asked over
+// Qt's own connection: a second one would open $DISPLAY, not the display that -display chose.
 bool X11ScreenIsComposited()
 {
-    int nScreen = 0;
-    xcb_connection_t* pConnection = xcb_connect(nullptr, &nScreen);
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> guard(pConnection, xcb_disconnect);
+    xcb_connection_t* pConnection = QX11Info::connection();
     if (!pConnection || xcb_connection_has_error(pConnection))
         return false;
-    const QByteArray baName = "_NET_WM_CM_S" + QByteArray::number(nScreen);
+    const QByteArray baName = "_NET_WM_CM_S" + QByteArray::number(QX11Info::appScreen());
     xcb_intern_atom_reply_t* pAtom = xcb_intern_atom_reply(
         pConnection, xcb_intern_atom(pConnection, 0, static_cast<uint16_t>(baName.size()), baName.constData()),
         nullptr);

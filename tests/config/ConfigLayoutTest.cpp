@@ -5,6 +5,7 @@
 #include "config/CDevIPCConfigUI.h"
 #include "config/CNetworkCfg.h"
 #include "config/ExceptionHandleCfg.h"
+#include "media/CStorageInfo.h"
 #include "media/CVideoConfig.h"
 #include "remote/CRemoteSetDlg.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTranslator>
 
@@ -242,6 +244,27 @@ TEST_P(ConfigLayoutTest, RemoteHeadersShowTheirWholeText)
             EXPECT_GE(pHeader->sectionSize(i), pHeader->sectionSizeHint(i));
         }
     }
+}
+
+TEST_P(ConfigLayoutTest, StorageDiskHeadersShowTheirWholeText)
+{
+    OpenFrame(30);
+    ASSERT_TRUE(OpenTab(CDevIPCConfigUI::TAB_STORAGE));
+    CStorageInfo* pStorage = Page()->StorageTab();
+    ASSERT_TRUE(WaitUntil([&] { return pStorage->DiskModel()->rowCount() > 0; }, 30000));
+    QCoreApplication::processEvents();
+    Grab("storage");
+    QTableView* pTable = pStorage->DiskTable();
+    QHeaderView* pHeader = pTable->horizontalHeader();
+    ASSERT_TRUE(pHeader->isVisible());
+    for (int i = 0; i < pHeader->count(); ++i) {
+        const QString strText = pTable->model()->headerData(i, Qt::Horizontal).toString();
+        SCOPED_TRACE(strText.toStdString());
+        EXPECT_GE(pHeader->sectionSize(i), pHeader->sectionSizeHint(i));
+        EXPECT_LT(pHeader->fontMetrics().horizontalAdvance(strText), pHeader->sectionSize(i));
+    }
+    // The name column keeps its 80 pixels where its header fits in them, and grows no further than it needs.
+    EXPECT_EQ(pHeader->sectionSize(0), std::max(80, pHeader->sectionSizeHint(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConfigLayoutTest, ::testing::Values("en", "zh"));
