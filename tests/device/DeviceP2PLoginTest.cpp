@@ -218,7 +218,8 @@ TEST_F(DeviceP2PLoginTest, OldDeviceWithoutInfoStillConnectsAndNoPasswordIsLogge
 TEST_F(DeviceP2PLoginTest, ChannelReadyAtTheLastPollIsUsedNeverReadyFailsAndCloses)
 {
     CSteppingClock clock;
-    // The fixture's clock comes back on every way out, before this one goes.
+    CSteppingClock clockNever;
+    // The fixture's clock comes back on every way out, before these go.
     CScopeExit restoreClock([this] { SetClock(&m_clock); });
     SetClock(&clock);
     ASSERT_TRUE(BK_SimSetFailure(SERIAL, "P2P_QueryChannelStatus", P2P_ERR_CHANNEL_STATUS));
@@ -227,7 +228,6 @@ TEST_F(DeviceP2PLoginTest, ChannelReadyAtTheLastPollIsUsedNeverReadyFailsAndClos
     EXPECT_TRUE(AddBySerial(SERIAL, PASSWORD, &nErr));
     EXPECT_EQ(clock.Sleeps(), 20);
 
-    CSteppingClock clockNever;
     SetClock(&clockNever);
     ASSERT_TRUE(BK_SimSetFailure("SIMT0002", "P2P_QueryChannelStatus", P2P_ERR_CHANNEL_STATUS));
     BK_SimClearRequestLog();

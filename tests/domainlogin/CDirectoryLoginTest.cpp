@@ -223,8 +223,9 @@ TEST_F(CDirectoryLoginTest, FrozenServerEndsAtTheDeadline)
         timer.start();
         EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
         EXPECT_GE(timer.elapsed(), 900);
-        // Waiting for the frozen server never ends, and the default deadline is fifteen seconds: bound below that.
-        EXPECT_LT(timer.elapsed(), 14000);
+        // Waiting for the frozen server never ends, and a bind on the default deadline would end at fifteen
+        // seconds: bound halfway between that and the one configured.
+        EXPECT_LT(timer.elapsed(), 8000);
     }
 }
 
@@ -292,6 +293,7 @@ TEST_F(CDirectoryLoginTest, SilentTlsHandshakeEndsAtTheDeadline)
     timer.start();
     EXPECT_EQ(Bind(st, "alice", ALICE_PASSWORD), CDirectoryLogin::LOGIN_TIMEOUT);
     EXPECT_GE(timer.elapsed(), 900);
-    // A handshake without its own deadline would wait for the silent server as long as it keeps the line.
-    EXPECT_LT(timer.elapsed(), 14000);
+    // A handshake without its own deadline would wait for the silent server as long as it keeps the line, and
+    // one on the default deadline would end at fifteen seconds: bound halfway between that and the one configured.
+    EXPECT_LT(timer.elapsed(), 8000);
 }

@@ -241,6 +241,7 @@ TEST_F(CDominLoginDlgTest, FrozenServerShowsTimeoutTwice)
     MakeDialog(8000, 1000);
     ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
+    // The click starts the attempt and with it the bind's deadline.
     QElapsedTimer timer;
     timer.start();
     m_pDlg->LoginButton()->click();
@@ -252,7 +253,10 @@ TEST_F(CDominLoginDlgTest, FrozenServerShowsTimeoutTwice)
     Grab("watchdog");
     // Then the bind's own deadline ends it.
     ASSERT_TRUE(WaitUntil([this]() { return ButtonEnabled(); }));
-    EXPECT_GE(timer.elapsed(), 7900);
+    const qint64 nEndedMs = timer.elapsed();
+    EXPECT_GE(nEndedMs, 7900);
+    // A bind handed the default deadline would end at fifteen seconds: bound halfway between.
+    EXPECT_LT(nEndedMs, 11500);
     EXPECT_EQ(Tip(), TEXT_TIMEOUT);
     EXPECT_FALSE(m_pDlg->IsLoggedIn());
     m_server.Thaw();
@@ -296,14 +300,16 @@ TEST_F(CDominLoginDlgTest, DestroyedDuringAnAttemptWaitsForTheDeadlineOnly)
     MakeDialog(2000, 1000);
     ASSERT_TRUE(m_server.Freeze()) << m_server.Describe().toStdString();
     Type("alice", ALICE_PASSWORD);
+    // The click starts the attempt and with it the bind's deadline.
+    QElapsedTimer timer;
+    timer.start();
     m_pDlg->LoginButton()->click();
     // The watchdog has fired, so the destructor meets a bind in progress with about a second left.
     ASSERT_TRUE(WaitUntil([this]() { return Tip() == TEXT_TIMEOUT; }));
-    QElapsedTimer timer;
-    timer.start();
     m_pDlg.reset();
-    // Waiting for the frozen server would never end, and the default deadline is fifteen seconds: bound below that.
-    EXPECT_LT(timer.elapsed(), 14000);
+    // Waiting for the frozen server would never end, and a bind handed the default deadline would end at
+    // fifteen seconds: bound halfway between that and the two configured.
+    EXPECT_LT(timer.elapsed(), 8500);
 }
 
 TEST_F(CDominLoginDlgTest, ShowsChineseTexts)

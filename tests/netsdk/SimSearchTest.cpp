@@ -1,6 +1,7 @@
 #include "CSimTestBase.h"
 
 #include "CScopeExit.h"
+#include "WaitUntil.h"
 
 #include <atomic>
 #include <chrono>
@@ -106,7 +107,7 @@ TEST_F(CSimSearchTest, StopDeliversTheDueAnswersThenTheFinishAndNothingAfter)
 TEST_F(CSimSearchTest, DeviceGoingOfflineBeforeItsAnswerIsNotFound)
 {
     LoadFarm(FarmOf({R"({"serial": "A", "mac": "02:00:00:00:00:01", "address": "local+5"})",
-                     R"({"serial": "B", "mac": "02:00:00:00:00:02", "address": "local+6", "latencyMs": 300})"}));
+                     R"({"serial": "B", "mac": "02:00:00:00:00:02", "address": "local+6"})"}));
     SEARCH_ANSWERS stAnswers;
     BK_IN_START_SEARCH stIn;
     std::memset(&stIn, 0, sizeof(stIn));
@@ -121,17 +122,27 @@ TEST_F(CSimSearchTest, DeviceGoingOfflineBeforeItsAnswerIsNotFound)
             p->vecRecords.push_back(*pRecord);
     };
     stIn.pUserData = &stAnswers;
-    BK_OUT_START_SEARCH stOut{sizeof(stOut)};
-    BK_HANDLE lHandle = BK_StartSearchDevices(&stIn, &stOut);
-    ASSERT_NE(lHandle, 0);
+    BK_HANDLE lHandle = 0;
     // No answer reaches stAnswers after the stop, also when a check below ends the test early.
     CScopeExit stopSearch([&lHandle] {
         if (lHandle != 0)
             BK_StopSearchDevices(lHandle);
     });
+    // B's answer waits at the hold while B goes off; the hold goes first on every way out, as the stop waits
+    // for a held answer.
+    ASSERT_TRUE(BK_SimHoldCalls("B", true));
+    CScopeExit releaseB([] { BK_SimHoldCalls("B", false); });
+    BK_OUT_START_SEARCH stOut{sizeof(stOut)};
+    lHandle = BK_StartSearchDevices(&stIn, &stOut);
+    ASSERT_NE(lHandle, 0);
+    ASSERT_TRUE(WaitUntil([] { return BK_SimGetHeldCalls() == 1; }));
     ASSERT_TRUE(BK_SimSetDeviceOnline("B", false));
-    // Wait past B's latency, as the program's 5 s listening does.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(BK_SimHoldCalls("B", false));
+    // Every answer has had its turn once the search reports its end.
+    ASSERT_TRUE(WaitUntil([&stAnswers] {
+        std::lock_guard<std::mutex> lock(stAnswers.mutex);
+        return stAnswers.nFinishes > 0;
+    }));
     ASSERT_TRUE(BK_StopSearchDevices(lHandle));
     lHandle = 0;
     std::lock_guard<std::mutex> lock(stAnswers.mutex);

@@ -37,7 +37,8 @@ BK_API bool BK_SimSetFailure(const char* szSerial, const char* szKey, uint32_t n
 // Latency of every call to a device, in ms.
 BK_API bool BK_SimSetLatency(const char* szSerial, int32_t nLatencyMs);
 // Holds (true) or releases (false) the device's calls: after its latency each call waits until the device is
-// released, so a test can see how many are in flight at once. A farm load or BK_SimReset releases every hold.
+// released, so a test can see how many are in flight at once. Its answers to a broadcast search wait the same
+// way (stopping that search waits for them). A farm load or BK_SimReset releases every hold.
 BK_API bool BK_SimHoldCalls(const char* szSerial, bool bHold);
 // Calls waiting at a hold right now, across the farm.
 BK_API int32_t BK_SimGetHeldCalls(void);

@@ -1,6 +1,7 @@
 #include "CSimNetwork.h"
 
 #include "SimAddress.h"
+#include "SimCallGate.h"
 #include "SimDocuments.h"
 #include "SimLastError.h"
 
@@ -80,6 +81,8 @@ void CSimNetwork::RunSearch(const SEARCH_PTR& pSearch, BK_HANDLE lHandle, std::v
             if (pSearch->bStop && std::chrono::steady_clock::now() < tpDue)
                 break;
         }
+        // A test's hold keeps the answer in flight, so it can change the device before the answer lands.
+        SimPassCallGate(stAnswer.pDevice->strSerial);
         std::string strSerial;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
