@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Writes a farm of nCount devices that answer a broadcast from any subnet: five models interleaved, so no page
@@ -128,7 +130,9 @@ using SearchGrowthTest = CVdTestBase;
 // A page that walks its rows, re-sorts or remakes its row widgets per device makes the fill after a search grow
 // with the square of the devices: the program counts that work, so the machine's load does not matter. The
 // upgrade page places its appended rows each time the event loop gets to them, a few times a search and more
-// on a busy machine, so the work of those placings is bounded per row placed and the rest per device.
+// on a busy machine, so the work of those placings is bounded per row placed and the rest per device. How
+// big each run is depends on timing too, so a placing's comparisons are bounded by a sort's, not by the other
+// farm's.
 TEST_F(SearchGrowthTest, FillingEveryPageAfterASearchGrowsLinearly)
 {
     const int nSmallDevices = 1000;
@@ -152,6 +156,11 @@ TEST_F(SearchGrowthTest, FillingEveryPageAfterASearchGrowsLinearly)
         EXPECT_GT(stWork.nWidgetsMade, 0);
         // A placing per device would place about n / 2 rows for each.
         EXPECT_LE(stWork.nRowsPlaced, 32 * nDevices);
+        // A placing sorts its rows, one to two halvings' worth of comparisons for each row however big its run
+        // is; a walk from the top for each appended row compares about a quarter of the rows for each.
+        EXPECT_LE(stWork.nPlacingComparisons,
+                  static_cast<qint64>(4.0 * static_cast<double>(stWork.nRowsPlaced) *
+                                      std::log2(static_cast<double>(nDevices))));
     }
     RecordProperty("comparisons_1000", static_cast<int>(stSmall.nComparisons));
     RecordProperty("comparisons_4000", static_cast<int>(stLarge.nComparisons));
@@ -167,8 +176,6 @@ TEST_F(SearchGrowthTest, FillingEveryPageAfterASearchGrowsLinearly)
                          nSmallDevices, stLarge.nComparisons - stLarge.nPlacingComparisons, nLargeDevices);
     ExpectBoundedPerUnit("rows visited outside placings", stSmall.nRowsVisited - stSmall.nPlacingRowsVisited,
                          nSmallDevices, stLarge.nRowsVisited - stLarge.nPlacingRowsVisited, nLargeDevices);
-    ExpectBoundedPerUnit("comparisons per row placed", stSmall.nPlacingComparisons, stSmall.nRowsPlaced,
-                         stLarge.nPlacingComparisons, stLarge.nRowsPlaced);
     ExpectBoundedPerUnit("rows visited per row placed", stSmall.nPlacingRowsVisited, stSmall.nRowsPlaced,
                          stLarge.nPlacingRowsVisited, stLarge.nRowsPlaced);
     ExpectBoundedPerUnit("widgets made", stSmall.nWidgetsMade, nSmallDevices, stLarge.nWidgetsMade, nLargeDevices);
