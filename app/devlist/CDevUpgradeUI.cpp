@@ -391,6 +391,7 @@ void CDevUpgradeUI::OrderUnsortedRows()
             vecOrder.push_back(nRow);
         for (const int nNew : vecFound) {
             const auto it = std::find_if(vecOrder.begin(), vecOrder.end(), [&](int nOther) {
+                CLookupWork::AddRowsVisited(1);
                 return !vecKeys[static_cast<size_t>(nOther)].bManual && keyLess(nNew, nOther);
             });
             vecOrder.insert(it, nNew);
