@@ -241,6 +241,9 @@ TEST_F(CSystemConfigUIOperationsTest, DeclinedConfirmationStartsNothingAndAccept
     m_pPage->btnRebootDev->click();
     EXPECT_EQ(m_answerer.ShownTexts().last(), "Are you sure you want to reboot?");
     ASSERT_TRUE(WaitIdle());
+    // A rebooting device drops its session, and the drop may reach the page before the reboot's own result:
+    // the page then counts the device as done and shows the drop until that result replaces it.
+    ASSERT_TRUE(WaitUntil([&] { return m_pPage->MessageCount() >= nBefore + 2; }));
     EXPECT_EQ(Result(11), "Manual Reboot|Succeed.");
     EXPECT_EQ(Result(12), "Manual Reboot|Succeed.");
     EXPECT_EQ(ItemAt(13)->data(1, Qt::UserRole).toString(), QString());
